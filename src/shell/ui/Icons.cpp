@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QStyle>
 
@@ -64,4 +65,47 @@ QIcon FamilyIcon(int Family) {
     p.setPen(Qt::white);
     p.drawText(pixmap.rect(), Qt::AlignCenter, QString::fromLatin1(b.Text));
     return QIcon(pixmap);
+}
+
+QImage ProgramIconImage(int Size) {
+    // Drawn on a 64-unit grid and scaled: a module on a DIN rail with its terminals and a live
+    // signal on its front, on a blue tile. No text, so it renders without fonts or a display.
+    QImage image(Size, Size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(Size / 64.0, Size / 64.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(28, 78, 150));
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 11, 11);
+    // The rail behind the module.
+    p.setBrush(QColor(160, 175, 195));
+    p.drawRect(QRectF(6, 29, 52, 6));
+    // The module.
+    p.setBrush(QColor(245, 247, 250));
+    p.drawRoundedRect(QRectF(14, 10, 36, 44), 4, 4);
+    // Terminals, top and bottom.
+    p.setBrush(QColor(70, 80, 95));
+    for (int i = 0; i < 4; ++i) {
+        p.drawEllipse(QRectF(17.5 + i * 8, 13, 5, 5));
+        p.drawEllipse(QRectF(17.5 + i * 8, 46, 5, 5));
+    }
+    // The signal on its front.
+    QPainterPath wave;
+    wave.moveTo(17, 32);
+    wave.cubicTo(22, 20, 27, 20, 32, 32);
+    wave.cubicTo(37, 44, 42, 44, 47, 32);
+    QPen pen(QColor(20, 160, 80), 3.2);
+    pen.setCapStyle(Qt::RoundCap);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(wave);
+    return image;
+}
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : kProgramIconSizes)
+        icon.addPixmap(QPixmap::fromImage(ProgramIconImage(size)));
+    return icon;
 }
