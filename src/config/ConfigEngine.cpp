@@ -11,11 +11,13 @@
 #include "model/FotoSensorChannel.h"
 #include "model/GVixChannel.h"
 #include "model/IntachnessCtrlChannel.h"
+#include "model/MultiSensorModules.h"
 #include "model/Ranges.h"
 #include "model/SimpleChannel.h"
 #include "model/TermoChannel.h"
 #include "model/ZUVOModule.h"
 #include "protocol/NerixModule.h"
+#include "sensorbus/SensorBusDevice.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -291,6 +293,46 @@ QString DOMeaning(const TDOChannel& c, int Step) {
     }
 }
 
+// The impulse generator's frequency, a step the discrete output's own selectors do not have.
+constexpr int kGeneratorFrequencyStep = 16;
+
+// The catalogue's kind of a channel, by the object it is on (object i + 1 is catalogue channel i).
+quint8 CatalogueKind(quint16 Type, quint8 Object) {
+    static const TDeviceRegister catalogue = [] {
+        TDeviceRegister r;
+        BuildDeviceRegister(r);
+        return r;
+    }();
+    return Object >= 1 ? catalogue.ChannelKindAt(Type, Object - 1) : 0;
+}
+
+// The steps of a sensor bus and of its device's options.
+enum TSensorBusStep : int { sbsIdentifiers = 0, sbsLimits = 1, sbsBusOptions = 2 };
+enum TSensorDeviceStep : int { sdsOptions = 0 };
+
+QString SensorBusStepName(int Step) {
+    switch (Step) {
+    case sbsIdentifiers:
+        return QStringLiteral("sensors");
+    case sbsLimits:
+        return QStringLiteral("limits");
+    case sbsBusOptions:
+        return QStringLiteral("busOptions");
+    default:
+        return QStringLiteral("step%1").arg(Step);
+    }
+}
+
+QString LimitsText(const TSensorLimits& L) {
+    return QStringLiteral("alarm %1 %2..%3, relay %4 %5..%6")
+        .arg(OnOff(L.AlarmOn()))
+        .arg(L.AlarmMin)
+        .arg(L.AlarmMax)
+        .arg(OnOff(L.RelayOn()))
+        .arg(L.RelayMin)
+        .arg(L.RelayMax);
+}
+
 // Sets a module hook for one scope and takes it away again, whatever happens in between.
 template <class Hook> class TScopedHook {
 public:
@@ -319,6 +361,119 @@ struct TConfigEngine::TChannelAccess {
         c.Kind = Kind;
         c.Number = Number;
         return c.Title();
+    }
+};
+
+// A thermometer's sensor buses as fields that their steps read into and write from: per bus the
+// stored identifiers, the limits of the processor sensor and of every listed sensor, and the bus's
+// options word; for the device its options.
+struct TConfigEngine::TSensorBusSettings {
+    struct TBusFields {
+        TMACList Identifiers;
+        std::vector<TSensorLimits> Limits;
+        quint32 Options = 0;
+    };
+
+    TSensorBusSettings(TZUVOModule& Module, quint16 Type, quint64 Mask)
+        : Type(Type), Mask(Mask), Device(Module, Type, Mask), Buses(Device.Buses().size()) {}
+
+    const quint16 Type;
+    const quint64 Mask;
+    TSensorBusDevice Device;
+    std::vector<TBusFields> Buses; // as Device.Buses() lists them
+    TDeviceOptions Options;
+
+    std::vector<int> BusSteps() const {
+        if (Device.HasSignalling())
+            return {sbsIdentifiers, sbsLimits, sbsBusOptions};
+        return {sbsIdentifiers, sbsBusOptions};
+    }
+
+    bool ReadBus(size_t Index, int Step) {
+        const int bus = Device.Buses()[Index].Number;
+        TBusFields& f = Buses[Index];
+        switch (Step) {
+        case sbsIdentifiers:
+            if (auto v = Device.ReadIdentifiers(bus)) {
+                f.Identifiers = std::move(*v);
+                return true;
+            }
+            return false;
+        case sbsLimits:
+            if (auto v = Device.ReadBusLimits(bus)) {
+                f.Limits = std::move(*v);
+                return true;
+            }
+            return false;
+        case sbsBusOptions:
+            if (auto v = Device.ReadBusOptions(bus)) {
+                f.Options = *v;
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    bool WriteBus(size_t Index, int Step, QString& Error) {
+        const int bus = Device.Buses()[Index].Number;
+        const TBusFields& f = Buses[Index];
+        switch (Step) {
+        case sbsIdentifiers: {
+            int failedAt = -1;
+            if (Device.StoreIdentifiers(bus, f.Identifiers, &failedAt))
+                return true;
+            if (failedAt >= 0)
+                Error = QStringLiteral("sensor %1 was not taken; the bus keeps its previous list")
+                            .arg(failedAt + 1);
+            return false;
+        }
+        case sbsLimits:
+            return Device.WriteBusLimits(bus, f.Limits);
+        case sbsBusOptions:
+            return Device.WriteBusOptions(bus, f.Options);
+        default:
+            return false;
+        }
+    }
+
+    QString BusMeaning(size_t Index, int Step) const {
+        const TBusFields& f = Buses[Index];
+        switch (Step) {
+        case sbsIdentifiers: {
+            if (f.Identifiers.empty())
+                return QStringLiteral("none");
+            QStringList ids;
+            for (const TOneWireMAC& m : f.Identifiers)
+                ids << m.Text();
+            return QStringLiteral("%1: %2").arg(f.Identifiers.size()).arg(ids.join(QStringLiteral(", ")));
+        }
+        case sbsLimits: {
+            QStringList parts;
+            for (size_t i = 0; i < f.Limits.size(); ++i)
+                parts << QStringLiteral("%1: %2").arg(i == 0 ? QStringLiteral("processor")
+                                                             : QStringLiteral("sensor %1").arg(i),
+                                                      LimitsText(f.Limits[i]));
+            return parts.join(QStringLiteral("; "));
+        }
+        case sbsBusOptions:
+            return QStringLiteral("sensors' power %1 (0x%2)")
+                .arg(OnOff(f.Options & 1))
+                .arg(f.Options, 8, 16, QLatin1Char('0'));
+        default:
+            return {};
+        }
+    }
+
+    QString DeviceMeaning() const {
+        QString text = QStringLiteral("temperature jump %1, error temperature %2, error humidity %3")
+                           .arg(Options.TemperatureJump)
+                           .arg(Options.ErrorTemperature)
+                           .arg(Options.ErrorHumidity);
+        if (Device.HasSignalling())
+            text = QStringLiteral("relay default %1, ").arg(OnOff(Options.RelayDefault)) + text;
+        return text;
     }
 };
 
@@ -388,11 +543,31 @@ std::vector<TConfigEngine::TChannelAccess> TConfigEngine::Channels() {
         a.Number = i + 1;
         a.Object = c->Accessor.ObjectNumber;
         a.ReadSteps = TDOChannel::SettingSteps();
-        a.WriteSteps = TDOChannel::SettingSteps();
-        a.Read = [c](int Step, QString& Error) { return c->ReadSettings(Step, Error); };
-        a.Write = [c](int Step, QString& Error) { return c->WriteSettings(Step, Error); };
-        a.Name = DOStepName;
-        a.Meaning = [c](int Step) { return DOMeaning(*c, Step); };
+        // An impulse generator's property 0 is its frequency, a setting; an output's is its state.
+        if (CatalogueKind(type, c->Accessor.ObjectNumber) == ckImpulseGenerator)
+            a.ReadSteps.push_back(kGeneratorFrequencyStep);
+        a.WriteSteps = a.ReadSteps;
+        TZUVOModule* module = &FModule;
+        a.Read = [c, module](int Step, QString& Error) {
+            if (Step != kGeneratorFrequencyStep)
+                return c->ReadSettings(Step, Error);
+            // Reading the frequency marks the module modified as setting it does; nothing changed.
+            const bool modified = module->Modified;
+            c->ReadFrequency();
+            module->Modified = modified;
+            return module->Ok;
+        };
+        a.Write = [c](int Step, QString& Error) {
+            return Step == kGeneratorFrequencyStep ? c->SetFrequency(c->Frequency)
+                                                   : c->WriteSettings(Step, Error);
+        };
+        a.Name = [](int Step) {
+            return Step == kGeneratorFrequencyStep ? QStringLiteral("frequency") : DOStepName(Step);
+        };
+        a.Meaning = [c](int Step) {
+            return Step == kGeneratorFrequencyStep ? Num(c->Frequency) + QStringLiteral(" Hz")
+                                                   : DOMeaning(*c, Step);
+        };
         list.push_back(std::move(a));
     }
     if (TGVixChannel* c = unit; c && listed(c->Accessor.ObjectNumber)) {
@@ -472,6 +647,44 @@ std::vector<TConfigEngine::TChannelAccess> TConfigEngine::Channels() {
             TAlarmSystemChannel::SettingSteps(), TAlarmSystemChannel::SettingSteps(),
             [c](int Step, QString&) { return c->ReadSetting(Step); },
             [c](int Step, QString&) { return c->WriteSetting(Step); }, TAlarmSystemChannel::StepName);
+    // The sensor buses: each bus's own settings, then the device's options.
+    if (TSensorBusDevice::Serves(type)) {
+        if (!FSensorBuses || FSensorBuses->Type != type || FSensorBuses->Mask != mask)
+            FSensorBuses = std::make_unique<TSensorBusSettings>(FModule, type, mask);
+        TSensorBusSettings* const s = FSensorBuses.get();
+        const auto& buses = s->Device.Buses();
+        for (size_t i = 0; i < buses.size(); ++i) {
+            TChannelAccess a;
+            a.Kind = QStringLiteral("sensorBus");
+            a.Number = buses[i].Number + 1;
+            a.Object = buses[i].Object->Accessor.ObjectNumber;
+            a.ReadSteps = s->BusSteps();
+            a.WriteSteps = a.ReadSteps;
+            a.Read = [s, i](int Step, QString&) { return s->ReadBus(i, Step); };
+            a.Write = [s, i](int Step, QString& Error) { return s->WriteBus(i, Step, Error); };
+            a.Name = SensorBusStepName;
+            a.Meaning = [s, i](int Step) { return s->BusMeaning(i, Step); };
+            list.push_back(std::move(a));
+        }
+        if (!buses.empty()) {
+            TChannelAccess a;
+            a.Kind = QStringLiteral("sensorBusDevice");
+            a.Number = 1;
+            a.Object = buses.front().Object->Accessor.ObjectNumber;
+            a.ReadSteps = {sdsOptions};
+            a.WriteSteps = a.ReadSteps;
+            a.Read = [s](int, QString&) {
+                auto o = s->Device.ReadOptions();
+                if (o)
+                    s->Options = *o;
+                return o.has_value();
+            };
+            a.Write = [s](int, QString&) { return s->Device.WriteOptions(s->Options); };
+            a.Name = [](int) { return QStringLiteral("options"); };
+            a.Meaning = [s](int) { return s->DeviceMeaning(); };
+            list.push_back(std::move(a));
+        }
+    }
     // The health controllers: the mixed modules have a second one for their discrete outputs.
     TIntachnessCtrlChannel* const controllers[] = {FModule.IntachnessCtrl(),
                                                    FModule.DiscreteIntachnessCtrl()};

@@ -81,6 +81,7 @@ public:
 
 private:
     struct TChannelAccess;
+    struct TSensorBusSettings;
     std::vector<TChannelAccess> Channels();
     // Runs one step with the module's transfers recorded into Setting; the model's error text.
     QString Record(TChannelAccess& Channel, int Step, bool Write, TConfigSetting& Setting);
@@ -97,4 +98,6 @@ private:
     QStringList FWarnings;
     std::vector<std::pair<QString, int>> FProtectedKnown; // kind and step found protected
     std::vector<std::pair<QString, int>> FOpenKnown;      // kind and step found open
+    // The sensor buses of a thermometer or weight controller, made for the type and mask they serve.
+    std::unique_ptr<TSensorBusSettings> FSensorBuses;
 };

@@ -279,9 +279,67 @@ bool TSensorBusDevice::Swap(int Bus, int SensorA, int SensorB) {
     return Write(Object(Bus), sbSwap, (SensorA << 8) | SensorB);
 }
 
-std::optional<bool> TSensorBusDevice::ReadPowerActive(int Bus) {
+std::optional<TMACList> TSensorBusDevice::ReadIdentifiers(int Bus) {
+    const auto count = ReadSensorCount(Bus);
+    if (!count)
+        return std::nullopt;
+    TTermoMultiSensorChannel* bus = Object(Bus);
+    TMACList list;
+    for (int i = 0; i < *count; ++i) {
+        if (!Write(bus, sbSelect, i))
+            return std::nullopt;
+        const auto low = Read(bus, sbSerialLow);
+        const auto high = low ? Read(bus, sbSerialHigh) : std::nullopt;
+        if (!high)
+            return std::nullopt;
+        list.push_back(TOneWireMAC::FromWords(quint32(*low), quint32(*high)));
+    }
+    return list;
+}
+
+std::optional<std::vector<TSensorLimits>> TSensorBusDevice::ReadBusLimits(int Bus) {
+    if (!FSignalling) {
+        FFailure = TFailure::Transfer;
+        return std::nullopt;
+    }
+    const auto count = ReadSensorCount(Bus);
+    if (!count)
+        return std::nullopt;
+    std::vector<TSensorLimits> all;
+    for (int i = -1; i < *count; ++i) {
+        const auto limits = ReadLimits(Bus, i < 0 ? kCpuSensor : i);
+        if (!limits)
+            return std::nullopt;
+        all.push_back(*limits);
+    }
+    return all;
+}
+
+bool TSensorBusDevice::WriteBusLimits(int Bus, const std::vector<TSensorLimits>& Limits) {
+    // Sensor numbers are one byte and the processor takes the last of them.
+    if (Limits.size() > size_t(kMaxSensors) + 1) {
+        FFailure = TFailure::TooManySensors;
+        return false;
+    }
+    for (size_t i = 0; i < Limits.size(); ++i)
+        if (!WriteLimits(Bus, i == 0 ? kCpuSensor : int(i) - 1, Limits[i]))
+            return false;
+    return true;
+}
+
+std::optional<quint32> TSensorBusDevice::ReadBusOptions(int Bus) {
     FFailure = TFailure::None;
     const auto v = Read(Object(Bus), sbBusOptions);
+    return v ? std::optional<quint32>(quint32(*v)) : std::nullopt;
+}
+
+bool TSensorBusDevice::WriteBusOptions(int Bus, quint32 Word) {
+    FFailure = TFailure::None;
+    return Write(Object(Bus), sbBusOptions, qint32(Word));
+}
+
+std::optional<bool> TSensorBusDevice::ReadPowerActive(int Bus) {
+    const auto v = ReadBusOptions(Bus);
     if (!v)
         return std::nullopt;
     return (*v & 1) != 0;

@@ -103,6 +103,17 @@ public:
     bool Swap(int Bus, int SensorA, int SensorB);
     std::optional<TSensorLimits> ReadLimits(int Bus, int Sensor);
     bool WriteLimits(int Bus, int Sensor, const TSensorLimits& Limits);
+    // The bus's stored identifiers in order: the count, then each sensor's two words. Nothing when a
+    // read failed or the count is more than a bus holds.
+    std::optional<TMACList> ReadIdentifiers(int Bus);
+    // The processor sensor's limits on this bus, then each listed sensor's, in list order; nothing
+    // without a signalling object or when a read failed.
+    std::optional<std::vector<TSensorLimits>> ReadBusLimits(int Bus);
+    // Limits as ReadBusLimits gives them: the processor's first, then sensor 0, 1, …
+    bool WriteBusLimits(int Bus, const std::vector<TSensorLimits>& Limits);
+    // The bus's whole options word (bit 0: the sensors' power stays on).
+    std::optional<quint32> ReadBusOptions(int Bus);
+    bool WriteBusOptions(int Bus, quint32 Word);
     std::optional<bool> ReadPowerActive(int Bus);
     bool WritePowerActive(int Bus, bool On);
     std::optional<TDeviceOptions> ReadOptions();

@@ -18,6 +18,8 @@ namespace {
 //     model's catalogue and ranges are built from;
 //   - the emulator's analog channels filter as the modules do, with the measurement's filter;
 //   - the device configuration views sit beside the emulator;
+//   - the sensor buses' device logic needs only the model and the options, and configuration
+//     documents walk its settings, so it sits just above the model;
 //   - the device profiles only read files, so they sit just above the platform;
 //   - the traffic monitor decodes with the protocols and labels with the profiles;
 //   - shell and cli are the two front ends and never include each other.
@@ -30,7 +32,7 @@ const std::map<QString, int>& Ranks() {
         {QStringLiteral("platform"), 0},     {QStringLiteral("bus"), 1},       {QStringLiteral("profiles"), 1},       {QStringLiteral("protocol"), 2},
         {QStringLiteral("model"), 3},        {QStringLiteral("options"), 3},   {QStringLiteral("localization"), 4},
         {QStringLiteral("discovery"), 5},    {QStringLiteral("measurement"), 5}, {QStringLiteral("traffic"), 5},  {QStringLiteral("emulator"), 6},       {QStringLiteral("views"), 6},
-        {QStringLiteral("sensorbus"), 6},
+        {QStringLiteral("sensorbus"), 4},
         // configuration documents walk the model's settings for both front ends
         {QStringLiteral("config"), 5},
         {QStringLiteral("apps"), 6},

@@ -12,6 +12,7 @@
 
 #include <bit>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace {
@@ -192,7 +193,23 @@ TProperties GVix() {
             {{o, 5}, 3},    {{o, 6}, 0},    {{o, 7}, F(10)}, {{o, 8}, 0}};
 }
 
+// A discrete output with no pulse steps; an impulse generator keeps its frequency in property 0.
+TProperties Output(quint8 o, std::optional<float> Frequency) {
+    TProperties p = {{{o, 3}, 0}, {{o, 5}, 0}, {{o, 6}, 0}};
+    p[{o, 0}] = Frequency ? F(*Frequency) : 1;
+    return p;
+}
+
 const TCase kCases[] = {
+    // Discrete output 1 and the two impulse generators (outputs 5 and 6, objects 7 and 8): the
+    // generators' frequency is a setting, the output's state is not.
+    {"ImpulseGenerators",
+     19,
+     0xC4,
+     Merge({Output(3, {}), Output(7, 10.0f), Output(8, 2.5f)}),
+     {{{7, 0}, F(25)}, {{8, 0}, F(0.5f)}, {{3, 0}, 0}, {{8, 5}, 1}},
+     {QStringLiteral("discreteOutput")},
+     {{3, 0}}},
     {"StreamController",
      0,
      0x10,

@@ -6,14 +6,17 @@
 #include "emulator/EmulatorFaults.h"
 #include "emulator/VirtualDevice.h"
 #include "emulator/VirtualDeviceManager.h"
+#include "emulator/VirtualThermometer.h"
 #include "model/AOChannel.h"
 #include "model/DIChannel.h"
 #include "model/DOChannel.h"
 #include "model/IntachnessCtrlChannel.h"
 #include "model/ModuleFactory.h"
+#include "model/MultiSensorModules.h"
 #include "model/SimpleChannel.h"
 #include "model/ZUVOModule.h"
 #include "protocol/NerixBuffer.h"
+#include "sensorbus/SensorBusDevice.h"
 #include "support/PtyBridge.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +112,24 @@ int ChangeSettings(TZUVOModule& m) {
             c->AddStep(quint16(200 + i));
             taken += c->WriteSettings(dosSequence, e);
         }
+    if (dynamic_cast<TCustomMultiSensorModule*>(&m)) {
+        // A thermometer: another list on bus 1, other limits, the power held on bus 3, other options.
+        TSensorBusDevice d(m, TVirtualKVDVEVABUS::kTypeCode, TVirtualKVDVEVABUS::kChannelMask);
+        if (auto ids = d.ReadIdentifiers(0); ids && ids->size() > 1) {
+            std::reverse(ids->begin(), ids->end());
+            ids->pop_back();
+            taken += d.StoreIdentifiers(0, *ids);
+        }
+        taken += d.WriteLimits(0, 0, {0xC0, -10, 50, 5, 45});
+        taken += d.WriteLimits(1, kCpuSensor, {0x80, 1, 60, 0, 100});
+        taken += d.WriteBusOptions(2, 1);
+        if (auto o = d.ReadOptions()) {
+            o->RelayDefault = !o->RelayDefault;
+            o->TemperatureJump = 3;
+            o->ErrorHumidity = 99;
+            taken += d.WriteOptions(*o);
+        }
+    }
     for (TIntachnessCtrlChannel* c : {m.IntachnessCtrl(), m.DiscreteIntachnessCtrl()})
         if (c) {
             taken += c->WriteTimeout(2500);
@@ -193,7 +214,7 @@ TEST_P(RoundTrip, BackUpAChangeBRestoreOntoBAndBHasA) {
 
 // Every module the emulator serves.
 INSTANTIATE_TEST_SUITE_P(EmulatedFamilies, RoundTrip,
-                         ::testing::Values(0u, 1u, 2u, 3u, 10u, 5u, 6u, 7u, 8u, 17u),
+                         ::testing::Values(0u, 1u, 2u, 3u, 10u, 5u, 6u, 7u, 8u, 17u, 30u),
                          [](const auto& info) { return "Type" + std::to_string(info.param); });
 
 // What a health controller gives a backup: its family's settings by name with their meanings, every
