@@ -36,10 +36,14 @@ QString ModelOf(const TConfigDocument& Document) {
 }
 
 // Shown while the device is read or written: the steps done, and no way to start anything else
-// meanwhile. The work keeps the window's events running as every transfer does.
+// meanwhile. The work keeps the window's events running as every transfer does. The engine reports
+// its steps here, when there is one, for as long as the window lives.
 class TProgress {
 public:
-    TProgress(QWidget* Parent, const QString& Label) : FDialog(Label, QString(), 0, 0, Parent) {
+    TProgress(QWidget* Parent, const QString& Label, TConfigEngine* Engine = nullptr)
+        : FDialog(Label, QString(), 0, 0, Parent), FEngine(Engine) {
+        if (FEngine)
+            FEngine->OnProgress = [this](int Done, int Total, const QString&) { Set(Done, Total); };
         FDialog.setWindowTitle(QApplication::applicationDisplayName());
         FDialog.setWindowModality(Qt::ApplicationModal);
         FDialog.setCancelButton(nullptr);
@@ -51,6 +55,8 @@ public:
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     ~TProgress() {
+        if (FEngine)
+            FEngine->OnProgress = nullptr;
         QApplication::restoreOverrideCursor();
         FDialog.close();
     }
@@ -66,6 +72,7 @@ public:
 
 private:
     QProgressDialog FDialog;
+    TConfigEngine* FEngine;
 };
 
 } // namespace
@@ -159,8 +166,7 @@ bool TConfigTransferUi::SaveConfiguration(TZUVOModule& Module, const TDeviceProp
     QString error;
     std::optional<TConfigDocument> document;
     {
-        TProgress progress(FParent, t.Reading.arg(DeviceTitle(Device, t)));
-        engine.OnProgress = [&](int Done, int Total, const QString&) { progress.Set(Done, Total); };
+        TProgress progress(FParent, t.Reading.arg(DeviceTitle(Device, t)), &engine);
         document = engine.Backup(error);
     }
     if (!document) {
@@ -202,8 +208,7 @@ bool TConfigTransferUi::LoadConfiguration(TZUVOModule& Module, const TDeviceProp
     options.DryRun = true;
     TRestoreReport compare;
     {
-        TProgress progress(FParent, t.Reading.arg(title));
-        engine.OnProgress = [&](int Done, int Total, const QString&) { progress.Set(Done, Total); };
+        TProgress progress(FParent, t.Reading.arg(title), &engine);
         compare = engine.Restore(*document, options);
     }
     if (!compare.Ok) {
@@ -239,8 +244,7 @@ bool TConfigTransferUi::LoadConfiguration(TZUVOModule& Module, const TDeviceProp
     options.Flash = ask.Flash();
     TRestoreReport report;
     {
-        TProgress progress(FParent, t.Writing.arg(title));
-        engine.OnProgress = [&](int Done, int Total, const QString&) { progress.Set(Done, Total); };
+        TProgress progress(FParent, t.Writing.arg(title), &engine);
         report = engine.Restore(*document, options);
     }
     // What is only in the device's working memory is asked about when the window closes.
