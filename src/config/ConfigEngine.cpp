@@ -450,11 +450,27 @@ struct TConfigEngine::TSensorBusSettings {
             return QStringLiteral("%1: %2").arg(f.Identifiers.size()).arg(ids.join(QStringLiteral(", ")));
         }
         case sbsLimits: {
+            // Most sensors share their limits: each set of limits once, with the sensors that have it.
+            std::vector<std::pair<TSensorLimits, QStringList>> groups;
+            for (size_t i = 0; i < f.Limits.size(); ++i) {
+                auto g = std::find_if(groups.begin(), groups.end(),
+                                      [&](const auto& Group) { return Group.first == f.Limits[i]; });
+                if (g == groups.end())
+                    g = groups.insert(groups.end(), {f.Limits[i], {}});
+                g->second << (i == 0 ? QStringLiteral("processor") : QString::number(i));
+            }
             QStringList parts;
-            for (size_t i = 0; i < f.Limits.size(); ++i)
-                parts << QStringLiteral("%1: %2").arg(i == 0 ? QStringLiteral("processor")
-                                                             : QStringLiteral("sensor %1").arg(i),
-                                                      LimitsText(f.Limits[i]));
+            for (const auto& [limits, names] : groups) {
+                QStringList sensors = names;
+                const bool processor = sensors.removeOne(QStringLiteral("processor"));
+                QString who = processor ? QStringLiteral("processor") : QString();
+                if (!sensors.isEmpty())
+                    who += QStringLiteral("%1sensor%2 %3")
+                               .arg(processor ? QStringLiteral(", ") : QString(),
+                                    sensors.size() > 1 ? QStringLiteral("s") : QString(),
+                                    sensors.join(QStringLiteral(", ")));
+                parts << QStringLiteral("%1: %2").arg(who, LimitsText(limits));
+            }
             return parts.join(QStringLiteral("; "));
         }
         case sbsBusOptions:

@@ -88,7 +88,8 @@ TConfigListDlg::TConfigListDlg(QWidget* Parent, const QString& Title, const QStr
     HeadingLabel->setWordWrap(true);
     List = new QPlainTextEdit(this);
     List->setReadOnly(true);
-    List->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A change of a long setting (a sensor list) is read whole, not past the window's edge.
+    List->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     List->setPlainText(Lines.join(QLatin1Char('\n')));
     auto* buttons = new QDialogButtonBox(this);
     if (Question) {
