@@ -141,10 +141,14 @@ QByteArray TConfigDocument::ToJson() const {
             for (const TConfigTransfer& t : s.Transfers) {
                 QJsonObject transfer{
                     {QStringLiteral("op"), t.Write ? QStringLiteral("write") : QStringLiteral("read")},
-                    {QStringLiteral("object"), t.Object},
-                    {QStringLiteral("property"), t.Property},
                     {QStringLiteral("value"), qint64(t.Value)}};
-                if (t.Float) {
+                if (t.Register) {
+                    transfer.insert(QStringLiteral("register"), t.Property);
+                } else {
+                    transfer.insert(QStringLiteral("object"), t.Object);
+                    transfer.insert(QStringLiteral("property"), t.Property);
+                }
+                if (t.Float && !t.Register) {
                     transfer.insert(QStringLiteral("float"), true);
                     // For the reader only; the 32 bits above are what a restore uses.
                     transfer.insert(QStringLiteral("single"), SingleText(t.Value));
@@ -257,20 +261,32 @@ std::optional<TConfigDocument> TConfigDocument::FromJson(const QByteArray& Json,
             for (int ti = 0; ti < transfers.size(); ++ti) {
                 const QString tw = sw + QStringLiteral("transfers[%1].").arg(ti);
                 const QJsonObject to = transfers.at(ti).toObject();
-                r.Unknown(to, tw, {"op", "object", "property", "value", "float", "single"});
                 TConfigTransfer t;
+                // A holding register has an address and 16 bits instead of object, property and 32
+                // bits; what belongs to the other form is not read.
+                t.Register = to.contains(QStringLiteral("register"));
+                if (t.Register)
+                    r.Unknown(to, tw, {"op", "register", "value"});
+                else
+                    r.Unknown(to, tw, {"op", "object", "property", "value", "float", "single"});
                 const QString op = to.value(QStringLiteral("op")).toString();
                 if (op != QLatin1String("read") && op != QLatin1String("write")) {
                     Error = tw + QStringLiteral("op: \"read\" or \"write\" is expected");
                     return std::nullopt;
                 }
                 t.Write = op == QLatin1String("write");
-                t.Float = to.value(QStringLiteral("float")).toBool();
-                const auto o =
-                    r.Number(to.value(QStringLiteral("object")), tw + QStringLiteral("object"), 255);
-                const auto p =
-                    r.Number(to.value(QStringLiteral("property")), tw + QStringLiteral("property"), 65535);
-                const auto v = r.Number(to.value(QStringLiteral("value")), tw + QStringLiteral("value"));
+                std::optional<quint32> o = 0, p, v;
+                if (t.Register) {
+                    p = r.Number(to.value(QStringLiteral("register")), tw + QStringLiteral("register"),
+                                 65535);
+                    v = r.Number(to.value(QStringLiteral("value")), tw + QStringLiteral("value"), 65535);
+                } else {
+                    t.Float = to.value(QStringLiteral("float")).toBool();
+                    o = r.Number(to.value(QStringLiteral("object")), tw + QStringLiteral("object"), 255);
+                    p = r.Number(to.value(QStringLiteral("property")), tw + QStringLiteral("property"),
+                                 65535);
+                    v = r.Number(to.value(QStringLiteral("value")), tw + QStringLiteral("value"));
+                }
                 if (!r.Error.isEmpty()) {
                     Error = r.Error;
                     return std::nullopt;

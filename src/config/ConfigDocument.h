@@ -8,13 +8,16 @@
 #include <vector>
 
 // One property transfer that a settings step made: read or written, of which property of which
-// object, with the 32 bits that travelled (Float: the step takes them as a single).
+// object, with the 32 bits that travelled (Float: the step takes them as a single). Register: a
+// Modbus holding register outside the Nerix objects instead; Property is then its address, Object
+// is unused and Value holds the register's 16 bits.
 struct TConfigTransfer {
     bool Write = false;
     bool Float = false;
     quint8 Object = 0;
     quint16 Property = 0;
     quint32 Value = 0;
+    bool Register = false;
     bool operator==(const TConfigTransfer&) const = default;
 };
 
@@ -36,7 +39,8 @@ struct TConfigSetting {
 };
 
 // One channel object of the device: its kind ("analogInput", "analogOutput", "discreteInput",
-// "discreteOutput"), its number among the module's channels of that kind (from 1) and its object.
+// "discreteOutput", …), its number among the module's channels of that kind (from 1) and its object
+// (0 for a channel outside the Nerix objects, the map constructor).
 struct TConfigChannel {
     QString Kind;
     int Number = 0;

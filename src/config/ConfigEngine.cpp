@@ -1,5 +1,6 @@
 #include "config/ConfigEngine.h"
 
+#include "config/MapConstructorSettings.h"
 #include "model/AOChannel.h"
 #include "model/AlarmSystemChannel.h"
 #include "model/BusSettings.h"
@@ -21,6 +22,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -355,6 +357,14 @@ struct TConfigEngine::TChannelAccess {
     std::function<bool(int, QString&)> Write;
     std::function<QString(int)> Name;
     std::function<QString(int)> Meaning;
+    // Set for a channel outside the Nerix objects (holding registers), whose traffic the Nerix
+    // hooks never see: it records a read step and takes a document's values (the error text when
+    // they do not fit) itself. It has no unlock code, so its writes are never probed.
+    struct TOwnTransfers {
+        std::function<bool(int, std::vector<TConfigTransfer>&, QString&)> Record;
+        std::function<QString(int, const std::vector<TConfigTransfer>&)> Feed;
+    };
+    std::optional<TOwnTransfers> OwnTransfers;
 
     QString Title() const {
         TConfigChannel c;
@@ -612,6 +622,23 @@ std::vector<TConfigEngine::TChannelAccess> TConfigEngine::Channels() {
         a.Meaning = [c](int Step) { return c->StepMeaning(Step); };
         list.push_back(std::move(a));
     }
+    if (const auto index = TMapConstructorSettings::CatalogueIndex(type); index && ((mask >> *index) & 1)) {
+        if (!FMapConstructor)
+            FMapConstructor = std::make_unique<TMapConstructorSettings>(FModule);
+        TMapConstructorSettings* m = FMapConstructor.get();
+        TChannelAccess a;
+        a.Kind = QStringLiteral("mapConstructor");
+        a.Number = 1;
+        a.ReadSteps = TMapConstructorSettings::Steps(false);
+        a.WriteSteps = TMapConstructorSettings::Steps(true);
+        a.Read = std::bind_front(&TMapConstructorSettings::Read, m);
+        a.Write = std::bind_front(&TMapConstructorSettings::Write, m);
+        a.Name = TMapConstructorSettings::StepName;
+        a.Meaning = std::bind_front(&TMapConstructorSettings::Meaning, m);
+        a.OwnTransfers = TChannelAccess::TOwnTransfers{std::bind_front(&TMapConstructorSettings::Record, m),
+                                                       std::bind_front(&TMapConstructorSettings::Feed, m)};
+        list.push_back(std::move(a));
+    }
     // The classes of the sensor models: the fields' values speak for themselves.
     const auto plain = [](int) { return QString(); };
     const auto add = [&](const QString& Kind, int Number, quint8 Object, std::vector<int> ReadSteps,
@@ -734,7 +761,10 @@ QString TConfigEngine::Record(TChannelAccess& Channel, int Step, bool Write, TCo
                 if (Ok)
                     Setting.Transfers.push_back({t.Write, t.Float, t.Object, t.Property, t.Value});
             }));
-        if (!(Write ? Channel.Write(Step, error) : Channel.Read(Step, error)) && error.isEmpty())
+        const bool ok = Write                  ? Channel.Write(Step, error)
+                        : Channel.OwnTransfers ? Channel.OwnTransfers->Record(Step, Setting.Transfers, error)
+                                               : Channel.Read(Step, error);
+        if (!ok && error.isEmpty())
             error = QStringLiteral("the step failed");
     }
     if (error.isEmpty())
@@ -743,6 +773,8 @@ QString TConfigEngine::Record(TChannelAccess& Channel, int Step, bool Write, TCo
 }
 
 QString TConfigEngine::Replay(TChannelAccess& Channel, const TConfigSetting& Setting) {
+    if (Channel.OwnTransfers)
+        return Channel.OwnTransfers->Feed(Setting.Step, Setting.Transfers);
     TNerixModule& nerix = FModule.NerixModule();
     const std::vector<TConfigTransfer>& recorded = Setting.Transfers;
     size_t next = 0;
@@ -782,6 +814,9 @@ QString TConfigEngine::Replay(TChannelAccess& Channel, const TConfigSetting& Set
 }
 
 bool TConfigEngine::Protected(TChannelAccess& Channel, int Step) {
+    // The probe below only stops Nerix transfers: any other write would reach the device.
+    if (Channel.OwnTransfers)
+        return false;
     const std::pair<QString, int> key{Channel.Kind, Step};
     if (std::find(FProtectedKnown.begin(), FProtectedKnown.end(), key) != FProtectedKnown.end())
         return true;

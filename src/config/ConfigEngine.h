@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class TMapConstructorSettings;
 class TZUVOModule;
 
 // One difference between a configuration document and a device: "channel 2 range: 4-20 mA -> 0-10 V".
@@ -51,6 +52,9 @@ struct TRestoreReport {
 // reads the step again to check. A step whose write opens the object's unlock code (the range list
 // with its coefficients, the accuracy class) is the maker's calibration of that very device: it is
 // kept as information and never written; so are steps the class reads but does not write.
+//
+// The universal Modbus map constructor's configuration block lies outside the Nerix objects: its
+// settings are recorded as the holding registers its channel reads (TMapConstructorSettings).
 //
 // The module must be the class of the device's type, with its access point and address set. Every
 // call is synchronous on the caller's thread and keeps the window alive as every transfer does.
@@ -100,4 +104,6 @@ private:
     std::vector<std::pair<QString, int>> FOpenKnown;      // kind and step found open
     // The sensor buses of a thermometer or weight controller, made for the type and mask they serve.
     std::unique_ptr<TSensorBusSettings> FSensorBuses;
+    // Made when the device's model has a map constructor.
+    std::unique_ptr<TMapConstructorSettings> FMapConstructor;
 };

@@ -8,6 +8,7 @@
 namespace {
 constexpr quint8 kReadHolding = 3;
 constexpr quint8 kWriteMultiple = 16;
+constexpr quint8 kIllegalDataAddress = 2;
 } // namespace
 
 TConverterMO::TConverterMO(TVirtualDeviceManager* Manager)
@@ -47,16 +48,49 @@ bool TConverterMO::ProcessModbusRequest() {
         if (FCount != 8)
             return false;
     } else if (function == kWriteMultiple) {
-        // Only a write of one register pair carries a whole Nerix value; any other quantity would
-        // have the CRC or a stray register taken as value bytes.
-        if (FCount != 13 || FBuffer[6] != 4 || Word(4) != 2)
+        // Quantity, byte count and length must agree, or the CRC or a stray register would be taken
+        // for value bytes.
+        if (FCount < 11 || Word(4) == 0 || FBuffer[6] != 2 * Word(4) || FCount != 9 + FBuffer[6])
             return false;
     } else {
         return false;
     }
     if (Crc16(FBuffer.data(), FCount) != 0)
         return false;
-    return TryDirectRead() || ConvertAndServe();
+    if (function == kReadHolding ? TryDirectRead() : TryDirectWrite())
+        return true;
+    if (TVirtualDevice* device = AddressedDevice(); device && device->OwnsModbusRegisters(Word(2), Word(4)))
+        return Exception(kIllegalDataAddress);
+    // Only a write of one register pair carries a whole Nerix value.
+    if (function == kWriteMultiple && Word(4) != 2)
+        return false;
+    return ConvertAndServe();
+}
+
+TVirtualDevice* TConverterMO::AddressedDevice() const {
+    if (!FManager)
+        return nullptr;
+    for (int i = 0; i < FManager->DeviceCount(); ++i)
+        if (FManager->DeviceAt(i)->Address() == FBuffer[0])
+            return FManager->DeviceAt(i);
+    return nullptr;
+}
+
+bool TConverterMO::Exception(quint8 Code) {
+    FBuffer[1] |= 0x80;
+    FBuffer[2] = Code;
+    Finish(3);
+    return true;
+}
+
+bool TConverterMO::TryDirectWrite() {
+    TVirtualDevice* device = AddressedDevice();
+    if (!device || FBuffer[1] != kWriteMultiple ||
+        !device->WriteModbusBlock(Word(2), Word(4), FBuffer.data() + 7))
+        return false;
+    // The echo: address, function, start and quantity as asked.
+    Finish(6);
+    return true;
 }
 
 bool TConverterMO::TryDirectRead() {

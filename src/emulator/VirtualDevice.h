@@ -33,6 +33,13 @@ public:
     // A Modbus read answered from a block of the device's own, Count * 2 bytes into Data. No
     // device has one unless its class says so.
     virtual bool ReadModbusBlock(quint16 Start, quint16 Count, bool IsRead, quint8* Data) { return false; }
+    // A Modbus write (function 16) into a block of the device's own: Count registers, Count * 2 bytes
+    // of Data, most significant byte first. No device has one unless its class says so.
+    virtual bool WriteModbusBlock(quint16 Start, quint16 Count, const quint8* Data) { return false; }
+    // Whether a request for Count registers from Start falls on a block of the device's own, so that
+    // one the two calls above refuse is answered with an exception (illegal data address) rather
+    // than passed on to the register map.
+    virtual bool OwnsModbusRegisters(quint16 Start, quint16 Count) const { return false; }
 
     TVirtualDeviceManager* Manager() const { return FManager; }
     TVirtualSystemChannel& SystemChannel() { return *FSystemChannel; }

@@ -101,6 +101,63 @@ TVirtualKVDDIOVIXPro::TVirtualKVDDIOVIXPro(TVirtualDeviceManager* Manager)
     AddChannels<TVirtualDOChannel>(5 + kInputs, kOutputs);
     AddAuxiliary<TVirtualDIOManagerExt>(9, kInputs);
     AddAuxiliary<TVirtualHealthController>(10);
+    // The block as a module leaves the factory: data window at 0x4000, orders as received.
+    FMap = {0x4000, 1, 2, 3, 0, 0, 6, 7};
+    const char name[] = "DIO-VIXPro  ";
+    for (int i = 0; i < 6; ++i)
+        FMap[size_t(8 + i)] = quint16(quint8(name[2 * i]) << 8 | quint8(name[2 * i + 1]));
+    FMap[14] = 14;
+    FFlashMap = FMap;
+}
+
+quint16 TVirtualKVDDIOVIXPro::MapWord(int Word) const {
+    return Word >= 0 && Word < kMapBlockWords ? FMap[size_t(Word)] : 0;
+}
+
+bool TVirtualKVDDIOVIXPro::OwnsModbusRegisters(quint16 Start, quint16 Count) const {
+    const int first = Start, last = int(Start) + int(Count) - 1;
+    return Count > 0 && first < kMapBlockStart + kMapBlockWords && last >= kMapBlockStart;
+}
+
+bool TVirtualKVDDIOVIXPro::ReadModbusBlock(quint16 Start, quint16 Count, bool IsRead, quint8* Data) {
+    if (!IsRead || !Data || Count == 0 || Start < kMapBlockStart ||
+        int(Start) + int(Count) > kMapBlockStart + kMapReadableWords)
+        return false;
+    for (int i = 0; i < Count; ++i) {
+        const quint16 word = FMap[size_t(Start - kMapBlockStart + i)];
+        Data[2 * i] = quint8(word >> 8);
+        Data[2 * i + 1] = quint8(word);
+    }
+    return true;
+}
+
+bool TVirtualKVDDIOVIXPro::WriteModbusBlock(quint16 Start, quint16 Count, const quint8* Data) {
+    if (!Data)
+        return false;
+    const int word = int(Start) - kMapBlockStart;
+    const auto at = [Data](int i) { return quint16(Data[2 * i] << 8 | Data[2 * i + 1]); };
+    // Only the writes the map constructor makes: one value register, or the options as a pair. The
+    // device keeps a byte of each.
+    if (Count == 1 && (word == 1 || word == 2 || word == 15)) {
+        FMap[size_t(word)] = quint8(at(0));
+    } else if (Count == 2 && word == 4) {
+        FMap[4] = 0;
+        FMap[5] = quint8(at(1));
+    } else {
+        return false;
+    }
+    SetSettingsChanged(true);
+    return true;
+}
+
+void TVirtualKVDDIOVIXPro::Store() {
+    TVirtualDevice::Store();
+    FFlashMap = FMap;
+}
+
+void TVirtualKVDDIOVIXPro::Restore() {
+    TVirtualDevice::Restore();
+    FMap = FFlashMap;
 }
 
 // The mask names the file manager alone, so the device properties window offers only what answers.

@@ -3,6 +3,7 @@
 #include "emulator/VirtualDevice.h"
 
 #include <QtGlobal>
+#include <array>
 #include <memory>
 
 // The emulated models. Each creates its channels with their bus numbers and reports its type code
@@ -74,12 +75,35 @@ public:
 // and a health controller (10). The channel mask tells the configuration as these modules report
 // it: the number of inputs in bits 0..4, of outputs in bits 5..9, bit 10 the manager, bit 11 the
 // controller.
+//
+// It also serves its Modbus map constructor's configuration block, holding registers 0x3000 ..
+// 0x300F: words 0 .. 14 are read (the data base, byte values, the byte-order options in 4..5 and a
+// 12-character name in 8..13); words 1, 2 and 15 are written one at a time and 4..5 together, each
+// kept as a byte; word 15 is never read. Anything else in the block is refused with an exception.
+// Flash keeps the block with the rest.
 class TVirtualKVDDIOVIXPro : public TVirtualDevice {
 public:
     static constexpr int kInputs = 2;
     static constexpr int kOutputs = 2;
     static constexpr quint32 kChannelMask = kInputs | (kOutputs << 5) | (1 << 10) | (1 << 11);
+    static constexpr quint16 kMapBlockStart = 0x3000;
+    static constexpr int kMapBlockWords = 16;
+    static constexpr int kMapReadableWords = 15;
     explicit TVirtualKVDDIOVIXPro(TVirtualDeviceManager* Manager);
+
+    bool ReadModbusBlock(quint16 Start, quint16 Count, bool IsRead, quint8* Data) override;
+    bool WriteModbusBlock(quint16 Start, quint16 Count, const quint8* Data) override;
+    bool OwnsModbusRegisters(quint16 Start, quint16 Count) const override;
+    void Store() override;
+    void Restore() override;
+
+    // Word n of the block (0x3000 + n), as the device keeps it now.
+    quint16 MapWord(int Word) const;
+
+private:
+    using TMapBlock = std::array<quint16, kMapBlockWords>;
+    TMapBlock FMap{};
+    TMapBlock FFlashMap{};
 };
 
 // The weight controller, as far as the emulator goes: its file manager (object 18) and nothing else.

@@ -32,7 +32,7 @@ public:
     // 0 as received (high byte first), 1 bytes exchanged; any other code counts as 0.
     quint8 Order16() const { return FOrder16; }
     void SetOrder16(quint8 Value) { FOrder16 = Value; }
-    // 0 as received, 1 reversed, 2 halves' bytes exchanged, 3 halves exchanged; others count as 0.
+    // 0 as received, 1 reversed, 2 halves exchanged, 3 bytes exchanged in each half; others count as 0.
     quint8 Order32() const { return FOrder32; }
     void SetOrder32(quint8 Value) { FOrder32 = Value; }
 

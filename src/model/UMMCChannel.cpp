@@ -39,6 +39,11 @@ bool TUMMCChannel::ReadConfig() {
         return false;
     for (quint16& word : FConfig)
         word = FConfigChannel.TakeWord();
+    ApplyConfig();
+    return true;
+}
+
+void TUMMCChannel::ApplyConfig() {
     FName.clear();
     for (int w = 8; w < 14; ++w) {
         FName += QChar(QLatin1Char(char(FConfig[size_t(w)] >> 8)));
@@ -46,6 +51,13 @@ bool TUMMCChannel::ReadConfig() {
     }
     FDataChannel.SetBase(DataBase());
     ApplyOptions();
+}
+
+bool TUMMCChannel::SetConfigWord(int Word, quint16 Value) {
+    if (Word < 0 || Word >= kConfigWords)
+        return false;
+    FConfig[size_t(Word)] = Value;
+    ApplyConfig();
     return true;
 }
 

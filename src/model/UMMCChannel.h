@@ -42,6 +42,9 @@ public:
     QString NameText() const { return FName; }
 
     bool ReadConfig();
+    // Puts Value into word Word (0 .. 14) of the copy, as a read of the block would have brought it,
+    // without traffic: the name and the data window's base and orders follow. False for any other word.
+    bool SetConfigWord(int Word, quint16 Value);
     bool WriteByteOrders(quint32 Options);
     // Word 1, 2 or 15; any other word is refused without traffic.
     bool WriteConfigValue(int Word, quint16 Value);
@@ -67,6 +70,8 @@ public:
     static qint64 DecodeSigned32(quint32 Value);
 
 private:
+    // The name and the data window's base and orders, from the copy.
+    void ApplyConfig();
     void ApplyOptions();
 
     TZUVOModule* FModule;

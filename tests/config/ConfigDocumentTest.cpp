@@ -223,3 +223,80 @@ TEST(ConfigDocument, FilesOfEveryChannelKindLoadAndNameTheirChannels) {
 }
 
 } // namespace
+
+namespace {
+
+// The map constructor's settings are holding registers: the file names the register in place of
+// object and property, and keeps them bit for bit.
+TConfigDocument WithRegisters() {
+    TConfigDocument d = Sample();
+    TConfigChannel c;
+    c.Kind = QStringLiteral("mapConstructor");
+    c.Number = 1;
+    TConfigTransfer high, low, written;
+    high.Register = low.Register = written.Register = true;
+    high.Property = 0x3004;
+    low.Property = 0x3005;
+    low.Value = 0xFFFF;
+    written.Write = true;
+    written.Property = 0x300F;
+    written.Value = 7;
+    c.Settings = {{QStringLiteral("byteOrders"), 4, true, {high, low, written}, QStringLiteral("16-bit: x")}};
+    d.Channels.push_back(c);
+    return d;
+}
+
+TEST(ConfigDocument, RegisterTransfersAreKeptBitForBitUnderTheirOwnKey) {
+    const TConfigDocument d = WithRegisters();
+    const QByteArray json = d.ToJson();
+    const QJsonObject first =
+        QJsonDocument::fromJson(json)["channels"][1]["settings"][0]["transfers"][0].toObject();
+    EXPECT_EQ(first, (QJsonObject{{QStringLiteral("op"), QStringLiteral("read")},
+                                  {QStringLiteral("register"), 12292},
+                                  {QStringLiteral("value"), 0}}));
+    QString error;
+    QStringList warnings;
+    const auto back = TConfigDocument::FromJson(json, error, warnings);
+    ASSERT_TRUE(back) << error.toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    ExpectSame(d, *back);
+    EXPECT_EQ(back->Channels[1].Title().toStdString(), "map constructor 1");
+    EXPECT_EQ(back->Channels[1].Settings[0].ReadValues(), (std::vector<quint32>{0, 0xFFFF}));
+    // Nerix transfers of the same document are not taken for registers.
+    EXPECT_FALSE(back->Channels[0].Settings[0].Transfers[0].Register);
+}
+
+TEST(ConfigDocument, ARegisterTransferNamesWhatBelongsToAPropertyAndRefusesWideValues) {
+    const QByteArray json = WithRegisters().ToJson();
+    const auto edited = [&](const char* From, const char* To) {
+        QByteArray j = json;
+        EXPECT_TRUE(j.contains(From)) << From;
+        return j.replace(From, To);
+    };
+    QString error;
+    QStringList warnings;
+    // A property's fields beside a register are not used: they are named and ignored.
+    const auto d = TConfigDocument::FromJson(
+        edited("\"register\": 12292", "\"object\": 3, \"float\": true, \"register\": 12292"), error,
+        warnings);
+    ASSERT_TRUE(d) << error.toStdString();
+    ExpectSame(WithRegisters(), *d);
+    EXPECT_EQ(warnings, QStringList({QStringLiteral("channels[1].settings[0].transfers[0].float: unknown "
+                                                    "field, ignored"),
+                                     QStringLiteral("channels[1].settings[0].transfers[0].object: unknown "
+                                                    "field, ignored")}));
+    const char* const register16 =
+        "channels[1].settings[0].transfers[0].register: a whole number from 0 to 65535";
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"\"value\": 65535", "\"value\": 65536",
+         "channels[1].settings[0].transfers[1].value: a whole number from 0 to 65535 is expected"},
+        {"\"register\": 12292", "\"register\": 65536", register16},
+        {"\"register\": 12292", "\"register\": \"0x3004\"", register16},
+    };
+    for (const auto& [from, to, expected] : cases) {
+        EXPECT_FALSE(TConfigDocument::FromJson(edited(from, to), error, warnings)) << to;
+        EXPECT_TRUE(error.startsWith(QLatin1String(expected))) << to << ": " << error.toStdString();
+    }
+}
+
+} // namespace

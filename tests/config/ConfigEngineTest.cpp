@@ -3,9 +3,11 @@
 #include "config/ConfigEngine.h"
 #include "bus/ComPortAccessPoint.h"
 #include "bus/PowerRSBus.h"
+#include "config/MapConstructorSettings.h"
 #include "emulator/EmulatorFaults.h"
 #include "emulator/VirtualDevice.h"
 #include "emulator/VirtualDeviceManager.h"
+#include "emulator/VirtualDevices.h"
 #include "emulator/VirtualThermometer.h"
 #include "model/AOChannel.h"
 #include "model/DIChannel.h"
@@ -14,6 +16,7 @@
 #include "model/ModuleFactory.h"
 #include "model/MultiSensorModules.h"
 #include "model/SimpleChannel.h"
+#include "model/UMMCChannel.h"
 #include "model/ZUVOModule.h"
 #include "protocol/NerixBuffer.h"
 #include "sensorbus/SensorBusDevice.h"
@@ -34,13 +37,16 @@ public:
         if (!bridge.Ok())
             return false;
         emulator.AddDevices(Type, Count);
-        emulator.SetProtocol(TVirtualDeviceManager::kProtocolNerix);
+        // The map constructor's block is plain Modbus on the same line.
+        emulator.SetProtocol(TVirtualDeviceManager::kProtocolBoth);
         emulator.SetPortName(bridge.PathA());
         emulator.SetActive(true);
         if (!emulator.Active())
             return false;
         emulator.OnFrame = [this](int Direction, const quint8* Data, int Length) {
-            if (Direction == 1 && Length == kNerixFrameSize && Data[1] == noWrite)
+            const bool nerixWrite = Length == kNerixFrameSize && Data[1] == noWrite;
+            const bool modbusWrite = Length > 2 && Data[1] == 16;
+            if (Direction == 1 && (nerixWrite || modbusWrite))
                 ++writes[Data[0]];
         };
         bus.SetPortName(bridge.PathB());
@@ -68,7 +74,7 @@ public:
     TVirtualDeviceManager emulator;
     TPowerRsBus bus;
     TComPortAccessPoint ap;
-    std::map<quint8, int> writes; // write requests by address
+    std::map<quint8, int> writes; // write requests by address, Nerix and Modbus
 };
 
 // Changes what the model lets the test change on every channel of the module; how many changes the
@@ -142,6 +148,12 @@ int ChangeSettings(TZUVOModule& m) {
     return taken;
 }
 
+// Changes the map constructor's byte orders and second value; how many changes the device took.
+int ChangeMapConstructor(TZUVOModule& m) {
+    TUMMCChannel u(&m);
+    return u.WriteByteOrders(TUMMCChannel::ByteOrdersToOptions(1, 2)) + u.WriteConfigValue(2, 77);
+}
+
 // The written settings of two documents, channel by channel: what a restore must make equal.
 void ExpectSameSettings(const TConfigDocument& Want, const TConfigDocument& Have) {
     ASSERT_EQ(Want.Channels.size(), Have.Channels.size());
@@ -181,10 +193,25 @@ TEST_P(RoundTrip, BackUpAChangeBRestoreOntoBAndBHasA) {
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 
     ASSERT_GT(ChangeSettings(*b), 0);
+    const bool mapConstructor = TMapConstructorSettings::CatalogueIndex(quint16(type)).has_value();
+    if (mapConstructor) {
+        ASSERT_NE(file->Find(QStringLiteral("mapConstructor"), 1), nullptr);
+        ASSERT_EQ(ChangeMapConstructor(*b), 2);
+    }
     TConfigEngine toB(*b);
     const TRestoreReport before = toB.Restore(*file, {.DryRun = true});
     ASSERT_TRUE(before.Ok) << before.Error.toStdString();
     EXPECT_FALSE(before.Equal());
+    if (mapConstructor) {
+        QStringList lines;
+        for (const TConfigChange& c : before.Changes)
+            if (c.Channel == QLatin1String("map constructor 1"))
+                lines << c.Line();
+        EXPECT_EQ(lines.join(QLatin1Char('\n')).toStdString(),
+                  "map constructor 1 byte orders: 16-bit: bytes exchanged; 32-bit: halves exchanged (B1 B0 "
+                  "B3 B2) -> 16-bit: as received; 32-bit: as received (B3 B2 B1 B0)\n"
+                  "map constructor 1 value2: 77 -> 2");
+    }
 
     const TRestoreReport restored = toB.Restore(*file, {});
     ASSERT_TRUE(restored.Ok) << restored.Error.toStdString();
@@ -214,7 +241,7 @@ TEST_P(RoundTrip, BackUpAChangeBRestoreOntoBAndBHasA) {
 
 // Every module the emulator serves.
 INSTANTIATE_TEST_SUITE_P(EmulatedFamilies, RoundTrip,
-                         ::testing::Values(0u, 1u, 2u, 3u, 10u, 5u, 6u, 7u, 8u, 17u, 30u),
+                         ::testing::Values(0u, 1u, 2u, 3u, 10u, 5u, 6u, 7u, 8u, 17u, 30u, 39u),
                          [](const auto& info) { return "Type" + std::to_string(info.param); });
 
 // What a health controller gives a backup: its family's settings by name with their meanings, every
@@ -417,6 +444,129 @@ TEST(ConfigRestore, AChangeIsToldFromTheFilesValuesNotFromTheMeaningStoredBeside
     ASSERT_TRUE(r.Ok) << r.Error.toStdString();
     ASSERT_EQ(r.Changes.size(), 1u);
     EXPECT_EQ(r.Changes[0].Line(), QStringLiteral("channel 1 response time: %1 -> 33 ms").arg(stored));
+}
+
+} // namespace
+
+namespace {
+
+// The map constructor's block travels as holding registers beside the Nerix objects: the backup
+// keeps every readable word with its meaning, never writes to probe for protection, and a restore
+// writes only the byte orders and values 1 and 2.
+TEST(ConfigMapConstructor, KeptAsItsRegistersAndOnlyTheWritableOnesAreWritten) {
+    ConfigBus line;
+    ASSERT_TRUE(line.Start(39, 1));
+    auto* device = dynamic_cast<TVirtualKVDDIOVIXPro*>(line.emulator.DeviceAt(0));
+    ASSERT_NE(device, nullptr);
+    auto module = line.Module(39, 1);
+    TConfigEngine engine(*module);
+    int modbusWrites = 0;
+    line.emulator.OnFrame = [&](int Direction, const quint8* Data, int Length) {
+        modbusWrites += Direction == 1 && Length > 2 && Data[1] == 16;
+    };
+    QString error;
+    auto document = engine.Backup(error);
+    ASSERT_TRUE(document) << error.toStdString();
+    EXPECT_EQ(modbusWrites, 0);
+    const TConfigChannel* map = document->Find(QStringLiteral("mapConstructor"), 1);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->Title().toStdString(), "map constructor 1");
+    EXPECT_EQ(map->Object, 0);
+    std::vector<std::string> names, writable;
+    std::vector<quint16> registers;
+    for (const TConfigSetting& s : map->Settings) {
+        names.push_back(s.Name.toStdString());
+        if (s.Writable)
+            writable.push_back(s.Name.toStdString());
+        for (const TConfigTransfer& t : s.Transfers) {
+            EXPECT_TRUE(t.Register && !t.Write) << s.Name.toStdString();
+            registers.push_back(t.Property);
+        }
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"byteOrders", "value1", "value2", "name", "dataBase", "value3",
+                                               "value6", "value7", "value14"}));
+    EXPECT_EQ(writable, (std::vector<std::string>{"byteOrders", "value1", "value2"}));
+    // Every readable word once; the write-only word 15 is not there.
+    std::sort(registers.begin(), registers.end());
+    std::vector<quint16> readable(15);
+    for (int i = 0; i < 15; ++i)
+        readable[size_t(i)] = quint16(0x3000 + i);
+    EXPECT_EQ(registers, readable);
+    EXPECT_EQ(map->Find(QStringLiteral("byteOrders"))->ValueText().toStdString(),
+              "16-bit: as received; 32-bit: as received (B3 B2 B1 B0)");
+    EXPECT_EQ(map->Find(QStringLiteral("name"))->ValueText().toStdString(), "\"DIO-VIXPro  \"");
+    EXPECT_EQ(map->Find(QStringLiteral("dataBase"))->ValueText().toStdString(), "0x4000");
+    EXPECT_EQ(map->Find(QStringLiteral("value14"))->ValueText().toStdString(), "14");
+
+    // Edited by hand: a value, the name and the data base. Only the value is written; the other two
+    // are the device's own and only shown.
+    TConfigChannel& edited = document->Channels[size_t(map - document->Channels.data())];
+    const auto setting = [&](const char* Name) {
+        return std::find_if(edited.Settings.begin(), edited.Settings.end(),
+                            [Name](const TConfigSetting& s) { return s.Name == QLatin1String(Name); });
+    };
+    setting("value1")->Transfers[0].Value = 9;
+    setting("name")->Transfers[0].Value = quint16('X' << 8 | 'Y');
+    setting("dataBase")->Transfers[0].Value = 0x5000;
+    const TRestoreReport dry = engine.Restore(*document, {.DryRun = true});
+    ASSERT_TRUE(dry.Ok) << dry.Error.toStdString();
+    ASSERT_EQ(dry.Changes.size(), 1u);
+    EXPECT_EQ(dry.Changes[0].Line().toStdString(), "map constructor 1 value1: 1 -> 9");
+    ASSERT_EQ(dry.Informational.size(), 2u);
+    EXPECT_EQ(dry.Informational[0].Line().toStdString(),
+              "map constructor 1 name: \"DIO-VIXPro  \" -> \"XYO-VIXPro  \"");
+    EXPECT_EQ(dry.Informational[1].Line().toStdString(), "map constructor 1 data base: 0x4000 -> 0x5000");
+    EXPECT_EQ(modbusWrites, 0);
+
+    const TRestoreReport r = engine.Restore(*document, {.Flash = true});
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_EQ(r.Written, 1);
+    EXPECT_TRUE(r.Flashed);
+    EXPECT_EQ(modbusWrites, 1);
+    EXPECT_EQ(device->MapWord(1), 9);
+    EXPECT_EQ(device->MapWord(0), 0x4000);
+    EXPECT_EQ(device->MapWord(8), quint16('D' << 8 | 'I'));
+    // Kept in flash with the rest.
+    device->Restore();
+    EXPECT_EQ(device->MapWord(1), 9);
+}
+
+// A hand-edited file whose map-constructor transfers are not the setting's registers is refused at
+// that setting, and the block is not written.
+TEST(ConfigMapConstructor, TransfersThatAreNotTheSettingsRegistersWriteNothing) {
+    ConfigBus line;
+    ASSERT_TRUE(line.Start(39, 1));
+    auto* device = dynamic_cast<TVirtualKVDDIOVIXPro*>(line.emulator.DeviceAt(0));
+    ASSERT_NE(device, nullptr);
+    auto module = line.Module(39, 1);
+    TConfigEngine engine(*module);
+    QString error;
+    auto document = engine.Backup(error);
+    ASSERT_TRUE(document) << error.toStdString();
+    const auto byteOrders = [](TConfigDocument& d) {
+        for (TConfigChannel& c : d.Channels)
+            for (TConfigSetting& s : c.Settings)
+                if (c.Kind == QLatin1String("mapConstructor") && s.Name == QLatin1String("byteOrders"))
+                    return &s;
+        return static_cast<TConfigSetting*>(nullptr);
+    };
+    ASSERT_NE(byteOrders(*document), nullptr);
+    std::vector<TConfigDocument> bad(3, *document);
+    byteOrders(bad[0])->Transfers[1].Property = 0x3006; // another register
+    byteOrders(bad[1])->Transfers.pop_back();           // one of the pair missing
+    byteOrders(bad[2])->Transfers[1].Register = false;  // a Nerix property of that number
+    for (TConfigDocument& d : bad) {
+        // Values that differ from the device's, so that the setting is to be written.
+        byteOrders(d)->Transfers.back().Value = 5;
+        line.writes.clear();
+        const TRestoreReport r = engine.Restore(d, {});
+        EXPECT_FALSE(r.Ok);
+        EXPECT_EQ(r.Written, 0);
+        EXPECT_EQ(r.Error.toStdString(),
+                  "map constructor 1 byte orders: the file's values do not fit the setting's transfers");
+        EXPECT_EQ(line.writes[1], 0);
+        EXPECT_EQ(device->MapWord(5), 0);
+    }
 }
 
 } // namespace
