@@ -1,5 +1,5 @@
-// A configuration backup against an emulated KVD-AIK-BUS and KVD-DIO-BUS on bridged pseudo-terminals,
-// the emulator answering from a thread of its own as a device would. A backup is bound by its
+// A configuration backup against an emulated KVD-AIK-BUS, KVD-DIO-BUS and KVD-VEVA-BUS on bridged
+// pseudo-terminals, the emulator answering from a thread of its own as a device would. A backup is bound by its
 // exchanges, which the model paces 3 ms apart: each run reports the exchanges the device answered,
 // those it did not (settings the device lacks cost a time-out each), and the wall time against the
 // floor of answered exchanges × 3 ms. A restore of the device's own backup onto it must write nothing.
@@ -161,11 +161,16 @@ void UnchangedRestore(benchmark::State& State, quint32 Type) {
 
 BENCHMARK_CAPTURE(Backup, KVD_AIK_BUS, 0u)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(Backup, KVD_DIO_BUS, 6u)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(Backup, KVD_VEVA_BUS, 30u)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(UnchangedRestore, KVD_AIK_BUS, 0u)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK_CAPTURE(UnchangedRestore, KVD_DIO_BUS, 6u)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(UnchangedRestore, KVD_VEVA_BUS, 30u)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
