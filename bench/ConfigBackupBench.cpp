@@ -1,8 +1,8 @@
 // A configuration backup against an emulated KVD-AIK-BUS, KVD-DIO-BUS and KVD-VEVA-BUS on bridged
-// pseudo-terminals, the emulator answering from a thread of its own as a device would. A backup is bound by its
-// exchanges, which the model paces 3 ms apart: each run reports the exchanges the device answered,
-// those it did not (settings the device lacks cost a time-out each), and the wall time against the
-// floor of answered exchanges × 3 ms. A restore of the device's own backup onto it must write nothing.
+// pseudo-terminals, the emulator answering from a thread of its own as a device would. A backup is bound by
+// its exchanges, which the model paces 3 ms apart: each run reports the exchanges the device answered, those
+// it did not (settings the device lacks cost a time-out each), and the wall time against the floor of
+// answered exchanges × 3 ms. A restore of the device's own backup onto it must write nothing.
 #include "bus/ComPortAccessPoint.h"
 #include "bus/PowerRSBus.h"
 #include "config/ConfigEngine.h"
