@@ -31,9 +31,7 @@ QString ModelText(quint16 Type) {
 
 // Whether the catalogue lists analog inputs for the type.
 bool CatalogueHasAnalogInputs(quint16 Type) {
-    TDeviceRegister catalogue;
-    BuildDeviceRegister(catalogue);
-    const TDeviceRegisterRecord* record = catalogue.FindByType(Type);
+    const TDeviceRegisterRecord* record = EnglishCatalogue().FindByType(Type);
     if (!record || ModelNameOf(Type).isEmpty())
         return false;
     for (int kind : {9, 10, 11})

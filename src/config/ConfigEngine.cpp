@@ -300,12 +300,7 @@ constexpr int kGeneratorFrequencyStep = 16;
 
 // The catalogue's kind of a channel, by the object it is on (object i + 1 is catalogue channel i).
 quint8 CatalogueKind(quint16 Type, quint8 Object) {
-    static const TDeviceRegister catalogue = [] {
-        TDeviceRegister r;
-        BuildDeviceRegister(r);
-        return r;
-    }();
-    return Object >= 1 ? catalogue.ChannelKindAt(Type, Object - 1) : 0;
+    return Object >= 1 ? EnglishCatalogue().ChannelKindAt(Type, Object - 1) : 0;
 }
 
 // The steps of a sensor bus and of its device's options.

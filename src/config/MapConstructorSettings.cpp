@@ -28,12 +28,7 @@ bool IsStep(int Step) {
 TMapConstructorSettings::TMapConstructorSettings(TZUVOModule& Module) : FChannel(&Module) {}
 
 std::optional<int> TMapConstructorSettings::CatalogueIndex(quint16 Type) {
-    static const TDeviceRegister catalogue = [] {
-        TDeviceRegister r;
-        BuildDeviceRegister(r);
-        return r;
-    }();
-    const TDeviceRegisterRecord* record = catalogue.FindByType(Type);
+    const TDeviceRegisterRecord* record = EnglishCatalogue().FindByType(Type);
     if (!record)
         return std::nullopt;
     for (int i = 0; i < record->Channels.Count(); ++i)

@@ -35,8 +35,7 @@ std::optional<quint32> EmulatorDeviceTypeCode(const QString& Name) {
         if (extra.Name.compare(Name, Qt::CaseInsensitive) == 0)
             return extra.TypeCode;
     // A catalogue model is accepted when some row emulates its type code.
-    TDeviceRegister catalogue;
-    BuildDeviceRegister(catalogue);
+    const TDeviceRegister& catalogue = EnglishCatalogue();
     for (int i = 0; i < catalogue.Count(); ++i) {
         const TDeviceRegisterRecord* record = catalogue.Items(i);
         if (record->ModelName.compare(Name, Qt::CaseInsensitive) != 0)

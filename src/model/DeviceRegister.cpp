@@ -102,6 +102,15 @@ constexpr const char* kNoTight = "%1№%2"; // "Impulse generator channel№1"
 
 } // namespace
 
+const TDeviceRegister& EnglishCatalogue() {
+    static const TDeviceRegister catalogue = [] {
+        TDeviceRegister r;
+        BuildDeviceRegister(r);
+        return r;
+    }();
+    return catalogue;
+}
+
 void BuildDeviceRegister(TDeviceRegister& Register, const TCatalogueTexts& t) {
     Register.Clear();
     auto rec = [&Register](quint32 type, quint32 family, const char* model) {

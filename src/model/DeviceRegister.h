@@ -144,6 +144,9 @@ struct TCatalogueTexts {
 
 // Clears the catalogue and fills it with every model in its fixed order, the unsupported device last.
 void BuildDeviceRegister(TDeviceRegister& Register, const TCatalogueTexts& Texts = {});
+// The catalogue in English, built once: for code that needs the models' channels and kinds, not texts
+// in the user's language.
+const TDeviceRegister& EnglishCatalogue();
 
 // One device found by a search.
 struct TDeviceProps {
