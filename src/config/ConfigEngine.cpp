@@ -303,6 +303,7 @@ quint8 CatalogueKind(quint16 Type, quint8 Object) {
     return Object >= 1 ? EnglishCatalogue().ChannelKindAt(Type, Object - 1) : 0;
 }
 
+constexpr char kSensorBusKind[] = "sensorBus";
 // The steps of a sensor bus and of its device's options.
 enum TSensorBusStep : int { sbsIdentifiers = 0, sbsLimits = 1, sbsBusOptions = 2 };
 enum TSensorDeviceStep : int { sdsOptions = 0 };
@@ -693,7 +694,7 @@ std::vector<TConfigEngine::TChannelAccess> TConfigEngine::Channels() {
         const auto& buses = s->Device.Buses();
         for (size_t i = 0; i < buses.size(); ++i) {
             TChannelAccess a;
-            a.Kind = QStringLiteral("sensorBus");
+            a.Kind = QLatin1String(kSensorBusKind);
             a.Number = buses[i].Number + 1;
             a.Object = buses[i].Object->Accessor.ObjectNumber;
             a.ReadSteps = s->BusSteps();
@@ -1007,7 +1008,9 @@ TRestoreReport TConfigEngine::Restore(const TConfigDocument& File, const TRestor
             asked.Meaning = Replay(channels[ci], asked).isEmpty() ? c.Meaning(step) : QString();
             FModule.Modified = modified;
             TConfigChange change{c.Title(), have->Name, have->ValueText(), asked.ValueText()};
-            if (have->Writable)
+            const bool sensors =
+                c.Kind == QLatin1String(kSensorBusKind) && (step == sbsIdentifiers || step == sbsLimits);
+            if (have->Writable && !(sensors && Options.KeepSensors))
                 plan.push_back({ci, want, change});
             else
                 report.Informational.push_back(change);

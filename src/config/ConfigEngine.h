@@ -25,6 +25,9 @@ struct TRestoreOptions {
     bool DryRun = false;        // compare and list, write nothing
     bool Flash = false;         // save to flash at the end, only when every write verified
     bool WithBusParams = false; // write the bus parameters too, last of all
+    // Leave every sensor bus's list of sensors and their limits as the device has them: they
+    // describe the sensors wired to that very device (one file put on several devices).
+    bool KeepSensors = false;
 };
 
 // What a comparison or a restore found and did. The changes are in the order they are (or would be)

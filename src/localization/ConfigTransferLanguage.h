@@ -12,7 +12,7 @@
     X(ReportDone) X(ReportFlashed) X(ReportNotFlashed) X(ReportFailed) X(ReportWrittenOf) X(ReportFailedLine)    \
     X(ReportNotWritten) X(ReportFlashRefused) X(GroupConfirm) X(GroupTargets) X(GroupSkippedHeading)            \
     X(GroupNone) X(GroupSkipped) X(GroupNoModel) X(GroupDeviceDone) X(GroupDeviceEqual) X(GroupDeviceFailed)    \
-    X(GroupDeviceNotRead) X(GroupFlashed) X(GroupNotFlashed) X(GroupReportHeading)
+    X(GroupDeviceNotRead) X(GroupFlashed) X(GroupNotFlashed) X(GroupReportHeading) X(GroupSensorsKept)
 // clang-format on
 
 struct TConfigTransferLanguage : TAppLocalization {

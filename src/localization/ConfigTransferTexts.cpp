@@ -50,6 +50,7 @@ const TConfigTransferLanguageLocalization::TRow kRows[] = {
     {&C::GroupFlashed, {", saved to flash", ", сохранено во флеш", ", збережено у флеш", ", im Flash gespeichert", ", guardado en flash", ", enregistré en flash"}},
     {&C::GroupNotFlashed, {", not saved to flash", ", не сохранено во флеш", ", не збережено у флеш", ", nicht im Flash gespeichert", ", no guardado en flash", ", non enregistré en flash"}},
     {&C::GroupReportHeading, {"Devices adjusted: %1 of %2.", "Настроено устройств: %1 из %2.", "Налаштовано пристроїв: %1 з %2.", "Eingestellte Geräte: %1 von %2.", "Dispositivos ajustados: %1 de %2.", "Appareils réglés : %1 sur %2."}},
+    {&C::GroupSensorsKept, {"Each device keeps its own sensor lists and their limits.", "Каждое устройство сохраняет свои списки датчиков и их пределы.", "Кожен пристрій зберігає свої списки датчиків та їхні межі.", "Jedes Gerät behält seine eigenen Sensorlisten und deren Grenzwerte.", "Cada dispositivo conserva sus propias listas de sensores y sus límites.", "Chaque appareil garde ses propres listes de capteurs et leurs limites."}},
 };
 // clang-format on
 

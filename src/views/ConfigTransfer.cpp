@@ -131,6 +131,7 @@ void RunGroupAdjust(std::vector<TGroupAdjustEntry>& Plan, const TConfigDocument&
             };
         TRestoreOptions options;
         options.Flash = Flash;
+        options.KeepSensors = true;
         entry.Report = engine.Restore(Document, options);
         entry.Outcome = entry.Report.Ok ? TGroupAdjustEntry::Done : TGroupAdjustEntry::Failed;
     }

@@ -52,8 +52,8 @@ std::vector<TGroupAdjustEntry> PlanGroupAdjust(const std::vector<TDeviceProps*>&
 
 // Puts Document on every pending entry of the plan, one device after another, through the module
 // ModuleFor points at the device (nothing: the program has no model of it), without its bus
-// parameters. A device that fails does not stop the next. Progress gets the device and the step the
-// engine is at.
+// parameters or its sensor lists and their limits. A device that fails does not stop the next.
+// Progress gets the device and the step the engine is at.
 void RunGroupAdjust(std::vector<TGroupAdjustEntry>& Plan, const TConfigDocument& Document, bool Flash,
                     const std::function<TZUVOModule*(TDeviceProps&)>& ModuleFor,
                     const std::function<void(const TDeviceProps&, int Done, int Total)>& Progress = {});

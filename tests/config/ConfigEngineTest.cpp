@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -299,6 +300,40 @@ TEST(ConfigRestore, AnotherTypeIsRefusedNamingBothAndNothingIsWritten) {
     EXPECT_EQ(r.Error.toStdString(),
               "the file is for KVD-AIK-BUS (type 0), the device is KVD-DIO-BUS (type 6)");
     EXPECT_EQ(line.writes[2], 0);
+}
+
+// One file put on several thermometers (a group adjustment) sets their options but leaves each its
+// own sensors: the list and the limits differ, are listed as not written, and stay.
+TEST(ConfigRestore, KeepingSensorsWritesTheOptionsAndLeavesEachBusesSensorsAndLimits) {
+    ConfigBus line;
+    ASSERT_TRUE(line.Start(TVirtualKVDVEVABUS::kTypeCode, 2));
+    auto a = line.Module(TVirtualKVDVEVABUS::kTypeCode, 1);
+    auto b = line.Module(TVirtualKVDVEVABUS::kTypeCode, 2);
+    QString error;
+    const auto document = TConfigEngine(*a).Backup(error);
+    ASSERT_TRUE(document) << error.toStdString();
+    ASSERT_GT(ChangeSettings(*b), 0);
+    TSensorBusDevice bBuses(*b, TVirtualKVDVEVABUS::kTypeCode, TVirtualKVDVEVABUS::kChannelMask);
+    const auto idsBefore = bBuses.ReadIdentifiers(0);
+    const auto limitsBefore = bBuses.ReadBusLimits(0);
+    ASSERT_TRUE(idsBefore && limitsBefore);
+
+    TConfigEngine engine(*b);
+    const TRestoreReport r = engine.Restore(*document, {.KeepSensors = true});
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    std::set<std::string> written, kept;
+    for (const TConfigChange& c : r.Changes)
+        written.insert((c.Channel + QLatin1Char(' ') + c.Setting).toStdString());
+    for (const TConfigChange& c : r.Informational)
+        kept.insert((c.Channel + QLatin1Char(' ') + c.Setting).toStdString());
+    EXPECT_EQ(written, (std::set<std::string>{"sensor bus 3 busOptions", "sensor bus device 1 options"}));
+    EXPECT_EQ(kept,
+              (std::set<std::string>{"sensor bus 1 sensors", "sensor bus 1 limits", "sensor bus 2 limits"}));
+    EXPECT_EQ(bBuses.ReadIdentifiers(0), idsBefore);
+    EXPECT_EQ(bBuses.ReadBusLimits(0), limitsBefore);
+    const auto options = bBuses.ReadOptions();
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->TemperatureJump, 7);
 }
 
 TEST(ConfigRestore, DryRunListsTheChangesAndWritesNothing) {
