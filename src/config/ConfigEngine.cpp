@@ -934,6 +934,11 @@ std::optional<TConfigDocument> TConfigEngine::Backup(QString& Error) {
     return d;
 }
 
+bool TConfigEngine::HasSensorLists(const TConfigDocument& File) {
+    return std::any_of(File.Channels.begin(), File.Channels.end(),
+                       [](const TConfigChannel& c) { return c.Kind == QLatin1String(kSensorBusKind); });
+}
+
 QString TConfigEngine::TypeMismatch(const TConfigDocument& File, quint16 DeviceType) {
     if (File.TypeCode == DeviceType)
         return {};

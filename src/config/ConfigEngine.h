@@ -81,6 +81,8 @@ public:
     // "the file is for KVD-AIK-BUS (type 0), the device is KVD-DIO-BUS (type 6)"; empty when the
     // types are the same.
     static QString TypeMismatch(const TConfigDocument& File, quint16 DeviceType);
+    // Whether File holds sensor buses, whose sensor lists and limits KeepSensors leaves alone.
+    static bool HasSensorLists(const TConfigDocument& File);
     // Reads the device and compares it with File; with DryRun false writes what differs, in the
     // order of the class's write steps, checking each by reading it back, and stops at the first
     // change that fails. A document for another type writes nothing and fails.

@@ -18,7 +18,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -286,8 +285,7 @@ void TConfigTransferUi::GroupAdjust(TDm& Dm, const std::vector<TDeviceProps*>& D
     lines << t.GroupTargets.arg(targets.size()) << targets;
     if (!skipped.isEmpty())
         lines << QString() << t.GroupSkippedHeading.arg(skipped.size()) << skipped;
-    if (std::any_of(document->Channels.begin(), document->Channels.end(),
-                    [](const TConfigChannel& c) { return c.Kind == QLatin1String("sensorBus"); }))
+    if (TConfigEngine::HasSensorLists(*document))
         lines << QString() << t.GroupSensorsKept;
     if (!warnings.isEmpty())
         lines << QString() << t.FileSkipped << warnings;
