@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TSensorImage image;
         image.AddProperties()->TempJumpValue = 99;
         const TImageCheck check = LoadSensorImageText(bytes, image);
-        if (check.Ok() != CheckSensorImage(image).Ok())
+        // A loaded image is one the checks pass; a refused file leaves the image in hand as it was
+        // (which passes them too, so the two results need not agree).
+        if (check.Ok() && !CheckSensorImage(image).Ok())
             std::abort();
         if (!check.Ok() && (image.AddProperties()->TempJumpValue != 99 || image.Buses()->Count() != 0))
             std::abort();

@@ -153,9 +153,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The gateway owns the line: only speeds 1200 .. 115200, parities 0 .. 4, stop codes 0 .. 2.
     if (hit.BaudCode < 4 || hit.BaudCode > 13 || hit.ParityCode > 4 || hit.StopBitsCode > 2)
         std::abort();
-    // Neither of the last two is needed: without an intact answer they read as unknown.
+    // Neither of the last two is needed: without an intact answer they read as unknown. A code
+    // above 7 names no order the program could use, so it reads as none too, never as order 0.
     const auto order = value(spByteOrder);
-    if (order ? hit.ByteOrder != (*order <= 7 ? *order : 0) : hit.ByteOrder != boNAN)
+    if (hit.ByteOrder != (order && *order <= 7 ? *order : quint32(boNAN)))
         std::abort();
     if (hit.TimeoutCode != value(spAnswerTimeout).value_or(0))
         std::abort();
