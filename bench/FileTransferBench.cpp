@@ -1,7 +1,8 @@
 // Reading a weight controller's file through its file-manager object, against a scripted device on
 // a pseudo-terminal that answers from a thread of its own. The protocol sets the floor: three bytes a
 // data word and each exchange paced at least 3 ms after the previous one, so at best 1000 bytes/s.
-// Reported: bytes per second and the share of that floor reached.
+// Reported: bytes per second and the share of that floor reached. The files are listed first, as the
+// window does.
 #include "bus/ComPortAccessPoint.h"
 #include "bus/PowerRSBus.h"
 #include "files/FileTransfer.h"
@@ -31,6 +32,15 @@ void BM_ReadDeviceFile(benchmark::State& State) {
     TP340BUS module;
     module.SetAP(&ap);
     module.SetAddress(1);
+    // The window lists the device's files before any copy, as here. That listing's first read also
+    // tells the bus that the line does not echo; until a read has told it, every write whose
+    // confirmation mirrors its request (the select and the open) waits one time-out for the frame
+    // an echoing line would bring next, a cost of the bus's first exchanges rather than of copying.
+    std::vector<TDeviceFile> listed;
+    if (!ListDeviceFiles(module.FileMgr(), listed) || listed.size() != 1) {
+        State.SkipWithError("the listing failed");
+        return;
+    }
     TFileTransfer transfer(module.FileMgr());
     double seconds = 0;
     qint64 bytes = 0;

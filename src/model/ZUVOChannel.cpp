@@ -4,21 +4,6 @@
 #include "platform/Ticks.h"
 #include "protocol/NerixModule.h"
 
-#include <chrono>
-#include <thread>
-
-namespace {
-
-// The pacing's clock, in microseconds: a millisecond tick would let two transfers start anywhere
-// from 2 to 4 ms apart.
-quint64 PacingNow() {
-    return quint64(std::chrono::duration_cast<std::chrono::microseconds>(
-                       std::chrono::steady_clock::now().time_since_epoch())
-                       .count());
-}
-
-} // namespace
-
 TZUVOChannel::TZUVOChannel() : LastOkTime(QDateTime::currentDateTime()) {}
 
 void TZUVOChannel::SetAsInteger(qint32 Value) {
@@ -51,7 +36,7 @@ void TZUVOChannel::SetAsCardinal(quint32 Value) {
     SetValueText(QString::number(Value));
 }
 
-TNerixChannel::TNerixChannel() : FLastTransferStart(PacingNow()) {
+TNerixChannel::TNerixChannel() : FLastTransferStart(TickCountUs()) {
     Fotmat = QStringLiteral("#0.00000000000000");
 }
 
@@ -99,11 +84,10 @@ void TNerixChannel::Transfer() {
     // Transfers start at least 3 ms apart. Counting from the start rather than the end keeps the
     // pause from being added to the exchange's own time on a fast line (a long file moves three
     // bytes a transfer); on a slow line the exchange alone is longer than the pause.
-    constexpr quint64 pacing = quint64(kPacingMs) * 1000;
-    for (quint64 passed = PacingNow() - FLastTransferStart; passed < pacing;
-         passed = PacingNow() - FLastTransferStart)
-        std::this_thread::sleep_for(std::chrono::microseconds(pacing - passed));
-    const quint64 started = PacingNow();
+    // The pacing's clock counts microseconds: a millisecond tick would let two transfers start
+    // anywhere from 2 to 4 ms apart.
+    SleepUntilUs(FLastTransferStart + quint64(kPacingMs) * 1000);
+    const quint64 started = TickCountUs();
     // A value text that is no number is a failed output: nothing goes on the line.
     const bool ok = Module && (ChannelDirection == cdOutput ? Write() : Read());
     LastOk = ok;

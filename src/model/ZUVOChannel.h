@@ -71,7 +71,7 @@ public:
     bool WritePropertyInteger(quint16 Property, qint32 Value);
     bool WritePropertyFloat(quint16 Property, float Value);
 
-    // When the last transfer started, in microseconds of a steady clock (the pacing counts from it).
+    // When the last transfer started, in TickCountUs() microseconds (the pacing counts from it).
     quint64 LastTransferStart() const { return FLastTransferStart; }
 
 private:

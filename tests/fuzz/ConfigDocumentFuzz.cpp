@@ -5,6 +5,7 @@
 //
 // Input: byte 0 picks the emulated model (the low 4 bits index the models below) and, with bit 7,
 // restores the document for real after the comparison; the rest is the file.
+#include "FakeClock.h"
 #include "config/ConfigDocument.h"
 #include "config/ConfigEngine.h"
 #include "emulator/VirtualDeviceManager.h"
@@ -16,20 +17,6 @@
 #include <QStringList>
 #include <cstdlib>
 #include <iterator>
-
-// The engine paces its writes on the monotonic clock. Here the clock moves only when something
-// sleeps (these two stand in for platform/Ticks.cpp), so pacing costs no time and every run of an
-// input takes the same path.
-namespace {
-quint64 gClock = 0;
-}
-quint64 TickCount() {
-    return gClock;
-}
-void SleepMs(int ms) {
-    if (ms > 0)
-        gClock += quint64(ms);
-}
 
 namespace {
 

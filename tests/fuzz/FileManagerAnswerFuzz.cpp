@@ -7,6 +7,7 @@
 // "Passport.txt"); then one answer per attempt of the access point, five bytes each: a control byte
 // (bit 0: no answer; bit 1: a broken CRC; bit 2: an answer about another property) and the four
 // bytes of the value. When the input runs out the device is silent.
+#include "FakeClock.h"
 #include "files/FileTransfer.h"
 #include "model/DiscreteModules.h"
 #include "model/FileMgrObject.h"
@@ -19,20 +20,6 @@
 #include <cstdlib>
 #include <vector>
 
-// The transfer tells a quiet device by the monotonic clock. Here each exchange takes a millisecond
-// and sleeping moves the clock (these two stand in for platform/Ticks.cpp), so every run of an input
-// takes the same path and no time.
-namespace {
-quint64 gClock = 0;
-}
-quint64 TickCount() {
-    return gClock;
-}
-void SleepMs(int ms) {
-    if (ms > 0)
-        gClock += quint64(ms);
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
@@ -42,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // goes on long past both has stopped listening to the answers.
     const long limit = long(size) + 10'000;
     TFakeAccessPoint ap([&](const QByteArray& request, int answerLength) -> QByteArray {
-        ++gClock;
+        AdvanceClockMs(1);
         if (++exchanges > limit)
             std::abort();
         if (request.size() != kNerixFrameSize || answerLength != kNerixFrameSize || size - at < 5)

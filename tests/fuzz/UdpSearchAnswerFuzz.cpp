@@ -14,6 +14,8 @@
 #include "protocol/Crc16.h"
 #include "protocol/ModbusToNerix.h"
 #include "protocol/NerixModule.h"
+// The probe paces its reads a few milliseconds apart: on the fake clock that costs no time.
+#include "FakeClock.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -22,21 +24,6 @@
 #include <map>
 #include <optional>
 #include <vector>
-
-// The probe paces its reads a few milliseconds apart on the monotonic clock. In this program the
-// clock is the fuzzer's own (these two take the place of platform/Ticks.cpp, which the linker then
-// leaves out) and moves only when something sleeps: the pacing costs no time and every run of an
-// input takes the same path.
-namespace {
-quint64 gClock = 0;
-}
-quint64 TickCount() {
-    return gClock;
-}
-void SleepMs(int ms) {
-    if (ms > 0)
-        gClock += quint64(ms);
-}
 
 namespace {
 
