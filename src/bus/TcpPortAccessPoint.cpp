@@ -7,7 +7,10 @@
 #include <QTcpSocket>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace {
 // How many stray bytes a raw attempt skips at most while it looks for an answer its check accepts,
@@ -150,6 +153,30 @@ void TTcpPortAccessPoint::Drop(const QString& Why) {
 bool TTcpPortAccessPoint::Send(const quint8* Data, int Count) {
     if (Count == 0)
         return true;
+    // A request goes straight to the kernel while Qt holds no earlier output back: Qt's buffered
+    // write would wake the event dispatcher and the socket's write notifier for every request, a
+    // good part of a fast gateway's round trip. A request is a few bytes; what the socket's buffer
+    // does not take at once goes through Qt.
+    const int fd = int(FSocket->socketDescriptor());
+    if (fd >= 0 && FSocket->bytesToWrite() == 0) {
+        while (Count > 0) {
+            const ssize_t n = ::send(fd, Data, size_t(Count), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                Data += n;
+                Count -= int(n);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                break;
+            } else {
+                Drop(QStringLiteral("cannot send to %1: %2")
+                         .arg(PeerText(), QString::fromLocal8Bit(std::strerror(errno))));
+                return false;
+            }
+        }
+        if (Count == 0)
+            return true;
+    }
     if (FSocket->write(reinterpret_cast<const char*>(Data), Count) != Count) {
         Drop(QStringLiteral("cannot send to %1: %2").arg(PeerText(), FSocket->errorString()));
         return false;
@@ -158,21 +185,61 @@ bool TTcpPortAccessPoint::Send(const quint8* Data, int Count) {
     return true;
 }
 
-bool TTcpPortAccessPoint::WaitForInput(quint64 Deadline) {
+int TTcpPortAccessPoint::TakeInput() {
+    // What Qt already read from the socket (while events ran) came before what is still in the
+    // kernel, so it is taken first.
+    if (FSocket->bytesAvailable() > 0) {
+        const QByteArray taken = FSocket->readAll();
+        FInput += taken;
+        return int(taken.size());
+    }
+    const int fd = int(FSocket->socketDescriptor());
+    if (fd < 0)
+        return 0;
+    std::array<char, 4096> buffer{};
     while (true) {
-        if (FSocket->bytesAvailable() > 0) {
-            FInput += FSocket->readAll();
+        const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        if (n > 0) {
+            FInput.append(buffer.data(), qsizetype(n));
+            return int(n);
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return 0;
+        return -1; // the peer closed the stream (0) or reset it
+    }
+}
+
+void TTcpPortAccessPoint::DiscardInput() {
+    FSocket->readAll();
+    FInput.clear();
+    while (TakeInput() > 0)
+        FInput.clear();
+}
+
+bool TTcpPortAccessPoint::WaitForInput(quint64 Deadline) {
+    const auto closed = [this] {
+        if (FActive)
+            Drop(QStringLiteral("%1 closed the connection").arg(PeerText()));
+        return false;
+    };
+    while (true) {
+        const int taken = TakeInput();
+        if (taken > 0)
             return true;
-        }
-        if (!FActive || FSocket->state() != QAbstractSocket::ConnectedState) {
-            if (FActive)
-                Drop(QStringLiteral("%1 closed the connection").arg(PeerText()));
-            return false;
-        }
+        if (taken < 0)
+            return closed();
+        if (!FActive || FSocket->state() != QAbstractSocket::ConnectedState)
+            return closed();
         const quint64 now = TickCount();
         if (now >= Deadline)
             return false;
-        WaitForDevice(*FSocket, TIoWait::Read, int(Deadline - now), true);
+        // Waited on the descriptor itself: Qt's waitForReadyRead would read into its own buffer
+        // first, two more system calls for every answer.
+        pollfd input{int(FSocket->socketDescriptor()), POLLIN, 0};
+        ::poll(&input, 1, std::min(int(Deadline - now), kWaitSliceMs));
+        ProcessPendingEvents();
     }
 }
 
@@ -192,8 +259,7 @@ bool TTcpPortAccessPoint::DoExchange(const quint8* Request, int RequestLength, q
 bool TTcpPortAccessPoint::ExchangeRaw(const quint8* Request, int RequestLength, quint8* Answer,
                                       int AnswerLength) {
     // Whatever is still waiting answered an earlier request (a late answer, noise): not this one's.
-    FSocket->readAll();
-    FInput.clear();
+    DiscardInput();
     if (!Send(Request, RequestLength))
         return false;
     if (AnswerLength == 0)

@@ -109,6 +109,11 @@ private:
     // Closes the connection and forgets what was half-read.
     void Drop(const QString& Why);
     bool Send(const quint8* Data, int Count);
+    // Appends what arrived to FInput: the number of bytes, 0 when nothing is waiting, -1 when the
+    // peer closed or reset the stream.
+    int TakeInput();
+    // Drops whatever arrived and was not taken, in Qt's buffer and in the kernel's.
+    void DiscardInput();
     // Waits until more input arrives, the connection drops or Deadline (a TickCount) passes.
     // False unless input arrived.
     bool WaitForInput(quint64 Deadline);

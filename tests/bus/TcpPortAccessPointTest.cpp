@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -72,6 +73,28 @@ TEST_F(TcpAccessPoint, RawAnswerInPiecesBehindGarbage) {
     EXPECT_EQ(v, 1234u);
     EXPECT_EQ(ap.SkippedBytes(), 3);
     EXPECT_EQ(peer.Received, NerixFrame(5, 0, 0, 1, 0));
+}
+
+// The answer to an attempt that was given up arrives while nothing reads the socket: it lies in the
+// kernel, not in Qt's buffer, when the next request goes out, and must not be taken for its answer.
+TEST_F(TcpAccessPoint, RawLateAnswerWaitingInTheKernelIsNotTakenForTheNextRequest) {
+    Open(TTcpFraming::Raw);
+    QTcpSocket* server = nullptr;
+    int requests = 0;
+    peer.OnData = [&](QTcpSocket* s, const QByteArray&) {
+        server = s;
+        if (++requests == 2)
+            s->write(NerixFrame(5, 0, 0, 1, 2222));
+    };
+    quint32 v = 0;
+    EXPECT_FALSE(Read(1, v)); // no answer within the time-out
+    ASSERT_NE(server, nullptr);
+    // The late answer, sent past Qt so that no event of this thread reads it in first.
+    const QByteArray late = NerixFrame(5, 0, 0, 1, 1111);
+    ASSERT_EQ(::send(int(server->socketDescriptor()), late.constData(), size_t(late.size()), 0), late.size());
+    QThread::msleep(20);
+    ASSERT_TRUE(Read(1, v)) << ap.LastError().toStdString();
+    EXPECT_EQ(v, 2222u);
 }
 
 TEST_F(TcpAccessPoint, RawGarbageOnlyIsAFailureNotAValue) {
