@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 const std::array<TTimeScale, 10>& TimeScales() {
     static const std::array<TTimeScale, 10> scales = {{
@@ -26,8 +27,30 @@ const std::array<int, 12>& VerticalRanges() {
 }
 
 double DaysToAxisMs(double Days) {
-    const QDateTime t = DaysToDateTime(Days);
-    return t.isValid() ? double(t.toMSecsSinceEpoch()) : 0.0;
+    // Every point of a date-time curve comes through here. Turning a local time into UTC asks the C
+    // library for the zone, which looks the zone file up on disk each time; yet the zone's offset
+    // stays put for months. So the offset is found once per quarter hour of local time (zones move
+    // their clocks on a quarter hour) and reused for every other point of it.
+    if (!std::isfinite(Days) || std::fabs(Days) > 3e6)
+        return 0.0;
+    // The local wall-clock time in milliseconds as if it were UTC, exactly as DaysToDateTime reads
+    // the day count: whole days from 1899-12-30 (25569 days before 1970) and the fraction's time.
+    constexpr qint64 kDayMs = 86400000;
+    constexpr qint64 kQuarterHourMs = 900000;
+    const double whole = std::trunc(Days);
+    const qint64 wall =
+        (qint64(whole) - 25569) * kDayMs + std::llround(std::fabs(Days - whole) * double(kDayMs));
+    const qint64 quarter = wall >= 0 ? wall / kQuarterHourMs : (wall - kQuarterHourMs + 1) / kQuarterHourMs;
+    thread_local qint64 cachedQuarter = std::numeric_limits<qint64>::min();
+    thread_local qint64 cachedOffset = 0;
+    if (quarter != cachedQuarter) {
+        const QDateTime t = DaysToDateTime(Days);
+        if (!t.isValid())
+            return 0.0;
+        cachedQuarter = quarter;
+        cachedOffset = wall - t.toMSecsSinceEpoch();
+    }
+    return double(wall - cachedOffset);
 }
 
 void BlockPoints(const TSample* Samples, int Count, const TChannelProfileList& Profiles, quint32 Frequency,

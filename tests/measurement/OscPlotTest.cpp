@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -82,4 +84,39 @@ TEST(OscPlot, BlockPointsAddDisplayOffsetsAndStepBySamplingPeriod) {
     curves.clear();
     BlockPoints(block, 6, profiles, 4, true, curves);
     EXPECT_EQ(curves[0][1].x() - curves[0][0].x(), 0.5 * 86400000.0);
+}
+
+// The time axis's milliseconds of a sample are those of its local date and time, also across the
+// days a zone moves its clocks and in a zone half an hour off the hour, whatever order the samples
+// come in.
+TEST(OscPlot, AxisMillisecondsAreThoseOfTheLocalTimeAcrossClockChanges) {
+    const QByteArray saved = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    for (const char* zone : {"Europe/Kyiv", "America/St_Johns", "Australia/Lord_Howe", "UTC"}) {
+        qputenv("TZ", zone);
+        tzset();
+        SCOPED_TRACE(zone);
+        // 2026-03-27 .. 2026-04-07 and 2026-10-23 .. 2026-11-03 hold the spring and autumn changes
+        // of both hemispheres' zones; every 7 minutes and 13 seconds, forwards then backwards.
+        for (const double from : {46108.0, 46318.0}) {
+            int compared = 0;
+            for (int pass = 0; pass < 2; ++pass)
+                for (int i = 0; i < 2200; ++i) {
+                    const int k = pass == 0 ? i : 2199 - i;
+                    const double days = from + double(k) * 433.0 / 86400.0;
+                    // A local time the clocks skip is no time at all: it stays off the axis (0).
+                    const QDateTime exact = DaysToDateTime(days);
+                    EXPECT_EQ(DaysToAxisMs(days), exact.isValid() ? double(exact.toMSecsSinceEpoch()) : 0.0)
+                        << exact.toString(Qt::ISODateWithMs).toStdString() << " " << days;
+                    ++compared;
+                }
+            EXPECT_EQ(compared, 4400);
+        }
+    }
+    EXPECT_EQ(DaysToAxisMs(std::nan("")), 0.0);
+    if (hadZone)
+        qputenv("TZ", saved);
+    else
+        qunsetenv("TZ");
+    tzset();
 }

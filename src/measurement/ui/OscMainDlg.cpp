@@ -335,6 +335,11 @@ void TOscPanel::ChooseTimeScale(int Id) {
 
 void TOscPanel::SetAxisRange() {
     const TTimeScale& s = TimeScales()[size_t(FScale)];
+    // The curves are decimated for the new range once, below, not also by the zoom's handler; and
+    // as a new range makes the chart lay out every curve's old points for it, they go first.
+    const QScopedValueRollback<bool> setting(FSettingRange, true);
+    for (QLineSeries* c : FCurves)
+        c->clear();
     if (s.DateTime) {
         const qint64 last = FHasSamples ? qint64(FLastTime) : QDateTime::currentMSecsSinceEpoch();
         FTimeAxis->setRange(QDateTime::fromMSecsSinceEpoch(last - s.SpanMs),

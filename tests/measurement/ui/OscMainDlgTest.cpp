@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QtCharts/QChart>
+#include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLineSeries>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -235,4 +237,41 @@ TEST_F(OscWindow, MillisecondScalesRedrawEachBlockDateTimeScalesKeepEarlierPoint
     panel.PlotBlock(block, 4);
     panel.PlotBlock(block, 4);
     EXPECT_EQ(panel.Points(1).size(), 4u);
+}
+
+// A block lays each curve out once: the program's own move of the time axis is no zoom that asks
+// for the curves again, and what the axis move lays out is not the old points.
+TEST_F(OscWindow, ABlockReplacesEachCurveOnceAndAZoomDecimatesAnew) {
+    TOscDm osc;
+    for (int i = 0; i < 2; ++i)
+        osc.ChannelProfiles.AddProfile();
+    osc.SamplingFrequency = 10;
+    TOscPanel panel(osc);
+    panel.Rebuild({});
+    panel.ChooseTimeScale(5);
+    std::vector<TSample> block;
+    for (int s = 0; s < 50; ++s)
+        for (int c = 0; c < 2; ++c)
+            block.push_back({45000.0 + double(s) / 10.0 / 86400.0, float(s * (c + 1))});
+    panel.PlotBlock(block.data(), int(block.size()));
+    int replaced = 0;
+    int pointsLaidOut = 0;
+    for (int c = 0; c < 2; ++c)
+        QObject::connect(panel.Curve(c), &QXYSeries::pointsReplaced, &panel, [&, c] {
+            ++replaced;
+            pointsLaidOut += int(panel.Curve(c)->count());
+        });
+    for (TSample& s : block)
+        s.Time += 5.0 / 86400.0;
+    panel.PlotBlock(block.data(), int(block.size()));
+    EXPECT_EQ(replaced, 2);
+    EXPECT_GT(panel.Curve(0)->count(), 0);
+    EXPECT_EQ(pointsLaidOut, panel.Curve(0)->count() + panel.Curve(1)->count());
+
+    // A zoom (a range the user chose) decimates the curves for it.
+    replaced = 0;
+    auto* axis = qobject_cast<QDateTimeAxis*>(panel.Chart->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(axis, nullptr);
+    axis->setRange(axis->min().addSecs(-60), axis->max());
+    EXPECT_EQ(replaced, 2);
 }
