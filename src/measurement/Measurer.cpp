@@ -38,6 +38,16 @@ void TMeasurer::SetRunning(bool Value) {
         FBusy = false;
         FLastAddress = -1;
         FTimer.start();
+        // The first sweep as soon as events run, not an interval later: a recording of N seconds
+        // holds its N times the rate sweeps, the first at its start. (Queued, so that the caller
+        // gets on with its own work first, as a timer's sweep would let it.)
+        QMetaObject::invokeMethod(
+            &FTimer,
+            [this] {
+                if (FRunning)
+                    Tick();
+            },
+            Qt::QueuedConnection);
     } else {
         FTimer.stop();
     }

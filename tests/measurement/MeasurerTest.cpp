@@ -172,6 +172,25 @@ TEST_F(EmulatedMeasurer, ThreeChannelsAt2HzRecordBlocksOfNineSamples) {
     EXPECT_EQ(s.Value, a);
 }
 
+// A recording starts with a sweep, not an interval of silence: N seconds hold N times the rate
+// sweeps.
+TEST_F(EmulatedMeasurer, TheFirstSweepComesAtTheStartNotAnIntervalLater) {
+    for (int i = 0; i < 2; ++i)
+        Add(0, i);
+    dm.SamplingFrequency = 1;
+    TMeasurer m(&dm, &bus, &ap);
+    m.Store().SetWindow(10000);
+    ASSERT_TRUE(m.Prepare());
+    ASSERT_EQ(m.Interval(), 1000);
+    m.SetRunning(true);
+    EXPECT_EQ(m.Store().Count(), 0); // the sweep waits for the caller to let events run
+    QEventLoop loop;
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec();
+    m.SetRunning(false);
+    EXPECT_EQ(m.Store().Count(), 2);
+}
+
 TEST_F(EmulatedMeasurer, StopDuringASweepEndsItAfterTheCurrentChannel) {
     for (int i = 0; i < 4; ++i)
         Add(0, i);
