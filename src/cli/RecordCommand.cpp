@@ -87,8 +87,11 @@ public:
             QObject::connect(&progress, &QTimer::timeout, [this] { Progress(false); });
             progress.start(1000);
         }
+        // A precise timer: a coarse one (Qt's choice for two seconds and more) may end the recording
+        // up to 5 % late, a few sweeps past the duration asked for.
         if (FOptions.DurationS > 0)
-            QTimer::singleShot(qint64(FOptions.DurationS) * 1000, &FLoop, [this] { Stop(); });
+            QTimer::singleShot(qint64(FOptions.DurationS) * 1000, Qt::PreciseTimer, &FLoop,
+                               [this] { Stop(); });
         FClock.start();
         FMeasurer.Prepare();
         FMeasurer.SetRunning(true);
