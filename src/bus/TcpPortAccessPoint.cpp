@@ -214,8 +214,11 @@ int TTcpPortAccessPoint::TakeInput() {
 void TTcpPortAccessPoint::DiscardInput() {
     FSocket->readAll();
     FInput.clear();
-    while (TakeInput() > 0)
+    // Bounded: a peer that never stops sending must not keep the request from going out. What
+    // comes after is skipped as any stray byte is.
+    for (int i = 0; i < 16 && TakeInput() > 0; ++i)
         FInput.clear();
+    FInput.clear();
 }
 
 bool TTcpPortAccessPoint::WaitForInput(quint64 Deadline) {
