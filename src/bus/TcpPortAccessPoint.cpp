@@ -196,7 +196,7 @@ int TTcpPortAccessPoint::TakeInput() {
     const int fd = int(FSocket->socketDescriptor());
     if (fd < 0)
         return 0;
-    std::array<char, 4096> buffer{};
+    std::array<char, 4096> buffer; // filled by recv, never read beyond what it wrote
     while (true) {
         const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
         if (n > 0) {
@@ -212,13 +212,12 @@ int TTcpPortAccessPoint::TakeInput() {
 }
 
 void TTcpPortAccessPoint::DiscardInput() {
-    FSocket->readAll();
     FInput.clear();
-    // Bounded: a peer that never stops sending must not keep the request from going out. What
-    // comes after is skipped as any stray byte is.
+    // TakeInput empties Qt's buffer first, then the kernel's. Bounded: a peer that never stops
+    // sending must not keep the request from going out; what comes after is skipped as any stray
+    // byte is.
     for (int i = 0; i < 16 && TakeInput() > 0; ++i)
         FInput.clear();
-    FInput.clear();
 }
 
 bool TTcpPortAccessPoint::WaitForInput(quint64 Deadline) {

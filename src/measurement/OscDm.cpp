@@ -61,15 +61,23 @@ double DateTimeToDays(const QDateTime& Value) {
     return days >= 0 ? days + fraction : days - fraction;
 }
 
-QDateTime DaysToDateTime(double Days) {
+std::optional<qint64> DaysToWallMs(double Days) {
     if (!std::isfinite(Days) || std::fabs(Days) > 3e6)
-        return {};
+        return std::nullopt;
+    // Whole days from day zero (25569 days before 1970-01-01); before it the fraction counts forward
+    // from the day's start, as the whole part counts back.
+    constexpr qint64 kDayMs = 86400000;
     const double whole = std::trunc(Days);
-    const qint64 ms = std::llround(std::fabs(Days - whole) * 86400000.0);
-    QDate date = DayZero().addDays(qint64(whole));
-    if (ms >= 86400000)
-        return QDateTime(date.addDays(1), QTime(0, 0));
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)));
+    return (qint64(whole) - 25569) * kDayMs + std::llround(std::fabs(Days - whole) * double(kDayMs));
+}
+
+QDateTime DaysToDateTime(double Days) {
+    const std::optional<qint64> wall = DaysToWallMs(Days);
+    if (!wall)
+        return {};
+    // The wall-clock reading taken apart as if it were UTC, and put together again as local time.
+    const QDateTime reading = QDateTime::fromMSecsSinceEpoch(*wall, Qt::UTC);
+    return QDateTime(reading.date(), reading.time());
 }
 
 std::vector<TChannelCandidate> AnalogInputCandidates(const TDevicePropsList& Devices,

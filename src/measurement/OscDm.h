@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -92,6 +93,9 @@ struct TSample {
 // Day-count date-times as files store them, in local time.
 double DateTimeToDays(const QDateTime& Value);
 QDateTime DaysToDateTime(double Days);
+// The local wall-clock time of a day count in milliseconds since 1970-01-01 00:00, read as if it
+// were UTC (no zone applied); nothing for a count that is no time.
+std::optional<qint64> DaysToWallMs(double Days);
 
 class TDevicePropsList;
 class TDeviceRegister;

@@ -31,15 +31,11 @@ double DaysToAxisMs(double Days) {
     // library for the zone, which looks the zone file up on disk each time; yet the zone's offset
     // stays put for months. So the offset is found once per quarter hour of local time (zones move
     // their clocks on a quarter hour) and reused for every other point of it.
-    if (!std::isfinite(Days) || std::fabs(Days) > 3e6)
+    const std::optional<qint64> wallMs = DaysToWallMs(Days);
+    if (!wallMs)
         return 0.0;
-    // The local wall-clock time in milliseconds as if it were UTC, exactly as DaysToDateTime reads
-    // the day count: whole days from 1899-12-30 (25569 days before 1970) and the fraction's time.
-    constexpr qint64 kDayMs = 86400000;
     constexpr qint64 kQuarterHourMs = 900000;
-    const double whole = std::trunc(Days);
-    const qint64 wall =
-        (qint64(whole) - 25569) * kDayMs + std::llround(std::fabs(Days - whole) * double(kDayMs));
+    const qint64 wall = *wallMs;
     const qint64 quarter = wall >= 0 ? wall / kQuarterHourMs : (wall - kQuarterHourMs + 1) / kQuarterHourMs;
     thread_local qint64 cachedQuarter = std::numeric_limits<qint64>::min();
     thread_local qint64 cachedOffset = 0;
