@@ -129,6 +129,9 @@ void PlotUpdateFiveHours(benchmark::State& State) {
     panel.resize(1200, 700);
     panel.show();
     panel.Rebuild({});
+    // As in the window: it is on screen with its first scale before the user picks another (a
+    // chart that changes its axis before it was ever drawn keeps the old axis's labels).
+    QApplication::processEvents();
     panel.ChooseTimeScale(9);
     const double t0 = DateTimeToDays(QDateTime(QDate(2026, 12, 10), QTime(8, 0)));
     std::vector<TSample> block(8 * 5);

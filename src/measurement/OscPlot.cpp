@@ -67,6 +67,27 @@ void BlockPoints(const TSample* Samples, int Count, const TChannelProfileList& P
     }
 }
 
+namespace {
+
+// A pixel column is drawn as one stroke from its lowest to its highest point, both at the column's
+// middle: half the points of first-min-max-last for the same picture, and the chart's cost is per
+// point. Which end comes first cannot be seen inside one column, but the line from the previous
+// column can: it starts at the end nearer to where the curve already is, so a dense signal is two
+// short joins per column instead of a second stroke across the whole band (half the pixels the
+// chart paints). Strokes one column apart leave no pixel column of a dense band unpainted, as the
+// extremes' own times, up to two columns apart, would.
+void AppendColumn(QList<QPointF>& Out, const QPointF& Low, const QPointF& High, double X) {
+    bool lowFirst = Low.x() <= High.x();
+    if (!Out.isEmpty()) {
+        const double y = Out.back().y();
+        lowFirst = std::abs(Low.y() - y) <= std::abs(High.y() - y);
+    }
+    Out.append({X, lowFirst ? Low.y() : High.y()});
+    Out.append({X, lowFirst ? High.y() : Low.y()});
+}
+
+} // namespace
+
 QList<QPointF> Decimate(const std::vector<QPointF>& Points, double XMin, double XMax, int Width) {
     QList<QPointF> out;
     if (Points.empty() || Width <= 0 || !(XMax > XMin))
@@ -105,18 +126,20 @@ QList<QPointF> Decimate(const std::vector<QPointF>& Points, double XMin, double 
         // highest: the two extremes, in the order they came, so the curve does not go back in time.
         // A sparse column keeps its first and last point too.
         auto end = it - 1;
+        if ((it - begin) > 8) {
+            if (low == high)
+                out.append(*low);
+            else
+                AppendColumn(out, *low, *high, XMin + (double(col) + 0.5) / scale);
+            continue;
+        }
         std::array<decltype(it), 4> picks = {begin, low < high ? low : high, low < high ? high : low, end};
-        const bool dense = (it - begin) > 8;
         auto previous = last;
-        for (int k = 0; k < 4; ++k) {
-            auto p = picks[size_t(k)];
-            if (dense && (k == 0 || k == 3))
-                continue;
+        for (auto p : picks)
             if (p != previous) {
                 out.append(*p);
                 previous = p;
             }
-        }
     }
     return out;
 }
@@ -177,12 +200,10 @@ QList<QPointF> TCurveDecimator::Reduce(const std::vector<QPointF>& Points, doubl
                                [](const TBucket& b, qint64 k) { return b.Key < k; });
     out.reserve(4 * (Width + 3));
     for (; it != FBuckets.end() && it->Key <= hi; ++it) {
-        // A pixel column is a stroke from its lowest to its highest point, in their order: half
-        // the points of first-min-max-last for the same picture, and the chart's cost is per point.
-        const bool lowFirst = it->Low.x() <= it->High.x();
-        out.append(lowFirst ? it->Low : it->High);
-        if (it->Low != it->High)
-            out.append(lowFirst ? it->High : it->Low);
+        if (it->Low == it->High)
+            out.append(it->Low);
+        else
+            AppendColumn(out, it->Low, it->High, (double(it->Key) + 0.5) * FBucketWidth);
     }
     return out;
 }

@@ -48,8 +48,17 @@ TEST(OscPlot, ReductionsKeepEveryColumnsExtremesWithFewPoints) {
     const QList<QPointF> c = cd.Reduce(points, lo, hi, width);
     EXPECT_LE(c.size(), 4 * (width + 3));
     EXPECT_EQ(Extremes(c, lo, hi, width), exact);
-    for (qsizetype i = 1; i < c.size(); ++i)
-        ASSERT_LE(c[i - 1].x(), c[i].x());
+    // Columns follow each other in time. A dense column is a stroke at its middle, so strokes stand
+    // one pixel apart and leave no gap in a band; it starts at the end nearer to the previous
+    // column, so the joins between columns stay short.
+    for (const QList<QPointF>* r : {&d, &c})
+        for (qsizetype i = 1; i < r->size(); ++i)
+            ASSERT_LE((*r)[i - 1].x(), (*r)[i].x()) << i;
+    for (qsizetype i = 2; i + 1 < c.size(); i += 2) {
+        ASSERT_EQ(c[i].x(), c[i + 1].x()) << i;
+        ASSERT_DOUBLE_EQ(c[i].x() - c[i - 1].x(), 100.0) << i;
+        ASSERT_LE(std::abs(c[i].y() - c[i - 1].y()), std::abs(c[i + 1].y() - c[i - 1].y())) << i;
+    }
 }
 
 TEST(OscPlot, GrowingCurveReducesAsAFreshOneAfterAppendsAndErasures) {
