@@ -46,7 +46,10 @@ quint32 TPowerRsBus::Receive(quint8* Buffer, quint32 Count) {
 bool TPowerRsBus::Attempt(quint8* Buffer, quint32 RequestLength, quint32 AnswerLength, quint32& Received,
                           const TAnswerCheck* Check, bool FirstAttempt) {
     Received = 0;
-    Purge(true, true);
+    // No late answer of an earlier exchange may be taken for this one's. (An attempt that gives up
+    // drops the unsent rest of its request itself.) Asked first: a flush costs more than the question.
+    if (InQueueCount() > 0)
+        Purge(true, true);
     if (Send(FRequest.data(), RequestLength, OutputTimeout()) < RequestLength) {
         Purge(false, true);
         return false;
@@ -54,20 +57,20 @@ bool TPowerRsBus::Attempt(quint8* Buffer, quint32 RequestLength, quint32 AnswerL
     if (FLocalEcho && RequestLength > 0) {
         const quint32 echoed = Receive(FEcho.data(), RequestLength);
         if (echoed < RequestLength || std::memcmp(FEcho.data(), FRequest.data(), RequestLength) != 0) {
-            Purge(true, false);
+            Purge(true, true);
             return false;
         }
     }
     Received = Receive(Buffer, AnswerLength);
     if (Received < AnswerLength) {
-        Purge(true, false);
+        Purge(true, true);
         return false;
     }
     if (!Check || !*Check || AnswerLength == 0)
         return true;
     quint32 skipped = 0;
     if (!SkipToAnswer(Buffer, AnswerLength, *Check, skipped)) {
-        Purge(true, false);
+        Purge(true, true);
         return false;
     }
     if (FLocalEcho || !FEchoUnknown)

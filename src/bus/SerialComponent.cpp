@@ -127,13 +127,11 @@ quint32 TSerialComponent::ReceiveBytes(quint8* Buffer, quint32 Count, bool Proce
     quint32 got = 0;
     quint64 last = TickCount();
     while (got < Count && FOpen) {
-        const qint64 waiting = FLine->BytesWaiting();
-        if (waiting < 0)
+        // The line's descriptor never blocks: a read takes what is there, and nothing is no error.
+        const qint64 n = FLine->Read(Buffer + got, Count - got);
+        if (n < 0)
             break;
-        if (waiting > 0) {
-            const qint64 n = FLine->Read(Buffer + got, std::min<qint64>(Count - got, waiting));
-            if (n <= 0)
-                break;
+        if (n > 0) {
             got += quint32(n);
             last = TickCount();
             continue;
