@@ -1,5 +1,7 @@
 #include "apps/AppFramework.h"
 
+#include "model/DeviceRegister.h"
+
 #include "localization/AppsLanguage.h"
 
 #include <QDir>
@@ -182,5 +184,5 @@ void TAppDescriptor::SetAppController(TAppController* C) {
 }
 
 bool HasApplications(quint32 TypeCode) {
-    return TypeCode == 21 || TypeCode == 44;
+    return IsWeightController(TypeCode);
 }

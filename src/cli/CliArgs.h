@@ -71,6 +71,8 @@ struct TCliOptions {
     // Its faults as given (checked when read) and the seed of their generator; none: a new one.
     QString Faults;
     std::optional<quint64> Seed;
+    // emulate: answers take the time of a real line at the port's speed.
+    bool LineTime = false;
     bool Stats = false;
 
     // Recording and exporting: the channels as (address, 0-based channel index), the sampling

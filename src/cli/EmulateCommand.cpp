@@ -101,6 +101,8 @@ QString CheckEmulate(TCliOptions& o) {
     // The TCP side answers each request as it is served; faults are made on the serial line only.
     if (o.Line.TcpListen >= 0 && !o.Faults.trimmed().isEmpty())
         return QStringLiteral("--faults works on a serial port (--port), not with --tcp-listen");
+    if (o.Line.TcpListen >= 0 && o.LineTime)
+        return QStringLiteral("--line-time works on a serial port (--port), not with --tcp-listen");
     return {};
 }
 
@@ -146,6 +148,7 @@ int RunEmulate(const TCliOptions& o, TCliIo& Io) {
     setup.Mbap = o.Line.Mbap;
     setup.Faults = faults;
     setup.Seed = o.Seed ? *o.Seed : NewFaultSeed();
+    setup.LineTime = o.LineTime;
     const quint64 seed = setup.Seed;
     switch (StartEmulator(manager, server, setup)) {
     case TEmulatorStartResult::Ok:
@@ -227,6 +230,13 @@ TCliCommand MakeEmulateCommand() {
                   SetFlag(&TCliOptions::Log)},
                  FaultsOption(),
                  SeedOption(),
+                 {QStringLiteral("line-time"),
+                  {},
+                  QStringLiteral("answer only after the time a real line at --baud takes for the request,\n"
+                                 "3.5 characters of silence and the answer (10 or 11 bits a character),\n"
+                                 "so that masters on pseudo-terminals see real-line timing"),
+                  false,
+                  SetFlag(&TCliOptions::LineTime)},
                  {QStringLiteral("stats"),
                   {},
                   QStringLiteral("print each device's statistics on exit"),

@@ -16,8 +16,9 @@ const std::vector<TEmulatorRow>& EmulatorRows();
 // The type code of the row named Name (case-insensitive); nothing for a name that is no row.
 std::optional<quint32> EmulatorRowTypeCode(const QString& Name);
 
-// Models the emulator serves beyond the window's rows, on the command line and in the demo: the
-// weight controller with its file manager and the twelve-bus thermometer.
+// Models the emulator serves beyond the rows above, listed after them by the emulator window, the
+// command line and the demo: a module of configurable points with the larger manager, the weight
+// controller with its file manager and the twelve-bus thermometer.
 const std::vector<TEmulatorRow>& EmulatorExtraDevices();
 
 // The type code a device list entry stands for: a row's name, or the model name of the catalogue

@@ -16,6 +16,7 @@ TEmulatorStartResult StartEmulator(TVirtualDeviceManager& Manager, TEmulatorTcpS
     // The TCP side answers each request the moment it is served, with no send queue to hold an
     // answer back, so faults belong to the serial line alone.
     Manager.SetFaults(tcp ? TEmulatorFaults() : Setup.Faults, Setup.Seed);
+    Manager.SetLineTime(!tcp && Setup.LineTime);
     if (tcp) {
         Server.SetMbap(Setup.Mbap);
         if (!Server.Listen(quint16(Setup.TcpPort)))

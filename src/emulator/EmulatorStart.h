@@ -25,6 +25,8 @@ struct TEmulatorSetup {
     // The faults of the serial line; a TCP master gets every answer as it is.
     TEmulatorFaults Faults;
     quint64 Seed = 1;
+    // Answers on the serial port take the time a real line would (TVirtualDeviceManager::SetLineTime).
+    bool LineTime = false;
 };
 
 enum class TEmulatorStartResult {

@@ -11,6 +11,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 TVirtualDeviceManager::TVirtualDeviceManager()
     : FReader(std::make_unique<TPortFrameOfData>(std::make_unique<TCommPortDriver>())),
@@ -130,6 +131,10 @@ QString TVirtualDeviceManager::LastError() const {
     return FReader->Port().LastError();
 }
 
+bool TVirtualDeviceManager::LastErrorIsPermission() const {
+    return FReader->Port().LastErrorIsPermission();
+}
+
 void TVirtualDeviceManager::SetPortAndRate(int PortNumber, int RateId) {
     if (Port().IsOpen())
         return;
@@ -141,6 +146,10 @@ void TVirtualDeviceManager::SetPortAndRate(int PortNumber, int RateId) {
 void TVirtualDeviceManager::SetPortName(const QString& Name) {
     if (!Port().IsOpen())
         Port().SetPortName(Name);
+}
+
+quint32 TVirtualDeviceManager::BaudRateValue() const {
+    return FReader->Port().BaudRateValue();
 }
 
 void TVirtualDeviceManager::SetBaudRateValue(quint32 Value) {
@@ -240,7 +249,7 @@ void TVirtualDeviceManager::DataReceived(const quint8* Data, int Count) {
         stats.Refuse(RefusalOf(protocol, Data, Count));
         return;
     }
-    Answer(stats, Data[0], answer, receivedUs);
+    Answer(stats, Data[0], answer, Count, receivedUs);
 }
 
 bool TVirtualDeviceManager::ServeFrame(const quint8* Data, int Count, QByteArray& Answer) {
@@ -303,29 +312,47 @@ int TVirtualDeviceManager::DeviceIndexOf(int Address) const {
     return -1;
 }
 
+qint64 TVirtualDeviceManager::CharactersUs(double Count) const {
+    const TCommPortDriver& port = FReader->Port();
+    const quint32 baud = std::max<quint32>(port.BaudRateValue(), 1);
+    // A start bit, the data bits, the parity bit if any and the stop bits.
+    const int bits = 1 + 5 + int(port.DataBits()) + (port.Parity() == ptNONE ? 0 : 1) +
+                     (port.StopBits() == sb1BITS ? 1 : 2);
+    return qint64(std::ceil(Count * bits * 1e6 / baud));
+}
+
 void TVirtualDeviceManager::Answer(TEmulatorDeviceStats& Stats, int Address, const QByteArray& Bytes,
-                                   qint64 ReceivedUs) {
-    // The usual case, a bus without faults, costs no plan.
-    if (!FFaultsOn && FQueue.empty()) {
+                                   int RequestLength, qint64 ReceivedUs) {
+    // The usual case, a bus without faults or line time, costs no plan.
+    if (!FFaultsOn && !FLineTime && FQueue.empty()) {
         Send(reinterpret_cast<const quint8*>(Bytes.constData()), int(Bytes.size()));
         ++Stats.Answered;
         Stats.AddTime(NowUs() - ReceivedUs);
         return;
     }
-    const TFaultPlan plan = FPlanner.Plan(Address, Bytes);
+    TFaultPlan plan;
+    if (FFaultsOn) {
+        plan = FPlanner.Plan(Address, Bytes);
+    } else {
+        plan.Bytes = Bytes;
+    }
     if (plan.Drop) {
         ++Stats.Dropped;
         return;
     }
-    if (FQueue.empty() && plan.Delay == 0 && plan.SplitAt == 0) {
+    // The request came in at once on a pseudo-terminal; a real line takes its time for it, the
+    // silence after it and the answer, whose last byte arrives when the pseudo-terminal gets it all.
+    const qint64 lineUs =
+        FLineTime ? CharactersUs(double(RequestLength) + 3.5 + double(plan.Bytes.size())) : 0;
+    if (FQueue.empty() && plan.Delay == 0 && plan.SplitAt == 0 && lineUs == 0) {
         Send(reinterpret_cast<const quint8*>(plan.Bytes.constData()), int(plan.Bytes.size()));
         ++Stats.Answered;
         Stats.AddTime(NowUs() - ReceivedUs);
         return;
     }
     // In order: never before the answer queued last.
-    const qint64 due =
-        std::max(ReceivedUs + qint64(plan.Delay) * 1000, FQueue.empty() ? qint64(0) : FQueue.back().DueUs);
+    const qint64 due = std::max(ReceivedUs + qint64(plan.Delay) * 1000 + lineUs,
+                                FQueue.empty() ? qint64(0) : FQueue.back().DueUs);
     if (plan.SplitAt > 0) {
         FQueue.push_back({due, plan.Bytes.left(plan.SplitAt), nullptr, ReceivedUs});
         FQueue.push_back(

@@ -93,10 +93,13 @@ public:
     // A port by name, "COMn" or a device path, and a speed in bit/s; ignored while open.
     void SetPortName(const QString& Name);
     void SetBaudRateValue(quint32 Value);
+    quint32 BaudRateValue() const;
     // 0 Nerix, 1 Modbus RTU, 2 both; any other value ignores all received data.
     int Protocol() const { return FProtocol; }
     void SetProtocol(int Value) { FProtocol = Value; }
     QString LastError() const;
+    // The port did not open because the user may not use it (on Debian: not in "dialout").
+    bool LastErrorIsPermission() const;
     TCommPortDriver& Port();
     TPortFrameOfData& Reader() { return *FReader; }
     TConverterMO& Converter() { return *FConverter; }
@@ -134,6 +137,14 @@ public:
     // The rows as they stood when the devices were last cleared (the session that ended); empty
     // before any.
     const std::vector<TStatsRow>& LastStatistics() const { return FLastStatistics; }
+    // Line time: each answer on the serial port leaves only when a real line at the port's speed
+    // would have carried its request, the 3.5 characters of silence that end a frame and the answer
+    // itself (10 or 11 bits a character), so a master on a pseudo-terminal sees real-line timing.
+    // Off by default: answers leave as soon as they are made.
+    void SetLineTime(bool Value) { FLineTime = Value; }
+    bool LineTime() const { return FLineTime; }
+    // How long Count characters take on the port's line, in microseconds.
+    qint64 CharactersUs(double Count) const;
     // Answers (or pieces of one) still waiting in the send queue.
     int PendingPieces() const { return int(FQueue.size()); }
 
@@ -155,7 +166,8 @@ private:
     TEmulatorDeviceStats& StatsOf(int Address);
     // Why a whole frame of Protocol that no device answered was refused.
     TEmulatorRefusal RefusalOf(int Protocol, const quint8* Data, int Count) const;
-    void Answer(TEmulatorDeviceStats& Stats, int Address, const QByteArray& Bytes, qint64 ReceivedUs);
+    void Answer(TEmulatorDeviceStats& Stats, int Address, const QByteArray& Bytes, int RequestLength,
+                qint64 ReceivedUs);
     void SendDue();
     void ClearQueue();
     // The answer a device gives to a whole request frame in Protocol; empty when none serves it.
@@ -176,6 +188,7 @@ private:
 
     TFaultPlanner FPlanner;
     bool FFaultsOn = false;
+    bool FLineTime = false;
     // Kept beside FDevices, one per device (a deque: a queued piece points at its device's).
     std::deque<TEmulatorDeviceStats> FStats;
     TEmulatorDeviceStats FUnknownStats;

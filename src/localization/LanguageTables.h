@@ -52,7 +52,7 @@ TTableReport CheckLanguageTable(const char* module, const TLanguageLocalization<
     X(RtsHigh) X(RtsToggle) X(MsgTimeoutRange) X(ApComPort) X(ApUdpPort) X(PanelLocalEcho) X(MsgEchoDetected)     \
     X(MsgComPortDialout) X(RangesCaption) X(RangesParameter) X(RangesCode) X(RangesRange) X(RangesLow)            \
     X(RangesHigh) X(RangesUnit) X(AboutCaption) X(AboutVersion) X(AboutText) X(MsgHelpMissing)                   \
-    X(MsgHelpNoViewer)
+    X(MsgHelpNoViewer) X(PanelNoAnswer) X(HintNoAnswer)
 // clang-format on
 
 struct TMainUnitLanguage : TAppLocalization {
@@ -116,7 +116,8 @@ struct TTcpConnectionLanguage : TAppLocalization {
     X(MsgBadFaults) X(MsgBadSeed) X(ColAddress) X(ColReceived) X(ColAnswered) X(ColDropped) X(ColRefused)        \
     X(ColTimes) X(StatsOther) X(StatsSeed) X(StatsNoFaults) X(StatsReset) X(ColCrc) X(ColFunction)             \
     X(ColMalformed) X(ColUnknownAddress) X(ColUnknownRegister) X(StatsCaption) X(StatsRunning) X(StatsStopped)  \
-    X(StatsNone) X(TcpCheck) X(TcpPort) X(TcpMbap) X(MsgListenError) X(FaultsTcpNote)
+    X(StatsNone) X(TcpCheck) X(TcpPort) X(TcpMbap) X(MsgListenError) X(FaultsTcpNote) X(DemoLine)            \
+    X(ProtocolBoth) X(MsgDialout) X(LineTime) X(LineTimeHint)
 // clang-format on
 
 struct TEmulatorLanguage : TAppLocalization {

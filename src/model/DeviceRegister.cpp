@@ -27,6 +27,14 @@ QString ModelNameOf(quint16 TypeCode) {
     return it == names.end() ? QString() : QString::fromLatin1(it->second);
 }
 
+bool IsWeightController(quint32 TypeCode) {
+    return TypeCode == 21 || TypeCode == 44;
+}
+
+bool IsSensorThermometer(quint32 TypeCode) {
+    return TypeCode == 30 || TypeCode == 35;
+}
+
 const TChannelRecord* TChannel::Items(int Index) const {
     return Index >= 0 && Index < int(FItems.size()) ? &FItems[size_t(Index)] : nullptr;
 }
@@ -113,8 +121,9 @@ const TDeviceRegister& EnglishCatalogue() {
 
 void BuildDeviceRegister(TDeviceRegister& Register, const TCatalogueTexts& t) {
     Register.Clear();
-    auto rec = [&Register](quint32 type, quint32 family, const char* model) {
-        return TRecordBuilder(Register, type, family, QString::fromUtf8(model));
+    // A device is named by its model everywhere, the catalogue included: one table of names.
+    auto rec = [&Register](quint32 type, quint32 family) {
+        return TRecordBuilder(Register, type, family, ModelNameOf(quint16(type)));
     };
     const QString& AI = t.AnalogInputChannel;
     const QString& AO = t.AnalogOutputChannel;
@@ -123,47 +132,43 @@ void BuildDeviceRegister(TDeviceRegister& Register, const TCatalogueTexts& t) {
     const QString& PCI = t.PerChannelIsolation;
     const QString& GI = t.GroupIsolation;
 
-    rec(20, 1, "KVD-AIK-BUS").Add(2, ckAnalogInput, AI, PCI).Add(2, ckAnalogInputHeat, AI, PCI);
-    rec(0, 1, "KVD-AIK-BUS").Add(4, ckAnalogInput, AI, PCI).Add(1, ckStreamInput, t.StreamInputController);
-    rec(1, 1, "KVD-AIK8-BUS").Add(8, ckAnalogInput8, AI, GI);
-    rec(2, 2, "KVD-AO-BUS")
-        .Add(4, ckAnalogOutput2, AO, PCI)
-        .Add(1, ckHealthController, t.SystemHealthController);
-    rec(3, 2, "KVD-AO6-BUS")
-        .Add(6, ckAnalogOutput, AO, PCI)
-        .Add(1, ckHealthController, t.SystemHealthController);
-    rec(4, 3, "KVD-DI-BUS")
+    rec(20, 1).Add(2, ckAnalogInput, AI, PCI).Add(2, ckAnalogInputHeat, AI, PCI);
+    rec(0, 1).Add(4, ckAnalogInput, AI, PCI).Add(1, ckStreamInput, t.StreamInputController);
+    rec(1, 1).Add(8, ckAnalogInput8, AI, GI);
+    rec(2, 2).Add(4, ckAnalogOutput2, AO, PCI).Add(1, ckHealthController, t.SystemHealthController);
+    rec(3, 2).Add(6, ckAnalogOutput, AO, PCI).Add(1, ckHealthController, t.SystemHealthController);
+    rec(4, 3)
         .Add(8, ckDiscreteInput, DI, GI)
         .Add(2, ckDiscreteOutput, DO, t.LoadCurrent100mA)
         .Add(1, ckDioManager, t.Manager);
-    rec(5, 4, "KVD-DO-BUS")
+    rec(5, 4)
         .Add(8, ckDiscreteOutput, DO)
         .Add(1, ckDioManager, t.Manager)
         .Add(1, ckHealthController, t.SystemHealthController);
-    rec(6, 3, "KVD-DIO-BUS")
+    rec(6, 3)
         .Add(8, ckDiscreteInputLineCheck, DI, GI, kNo)
         .Add(8, ckDiscreteOutput, DO, t.LoadCurrent100mA, kNo)
         .Add(1, ckDioManager, t.Manager)
         .Add(1, ckHealthController, t.SystemHealthController);
-    rec(7, 4, "KVD-DOS-BUS")
+    rec(7, 4)
         .Add(8, ckRelayNormallyOff, DO, t.RelayNormallyOff5A)
         .Add(1, ckDioManager, t.Manager)
         .Add(1, ckHealthController, t.SystemHealthController);
-    rec(8, 4, "KVD-DOR-BUS")
+    rec(8, 4)
         .Add(4, ckRelaySwitching, DO, t.RelaySwitching5A)
         .Add(1, ckDioManager, t.Manager)
         .Add(1, ckHealthController, t.SystemHealthController);
-    rec(10, 3, "KVD-DIDC-BUS")
+    rec(10, 3)
         .Add(8, ckDiscreteInputLineCheck, DI)
         .Add(2, ckDiscreteOutput, DO, t.LoadCurrent100mA)
         .Add(1, ckDioManager, t.Manager);
-    rec(15, 1, "KVD-A-VIX").Add(1, ckAnalogInput, AI, PCI).Add(1, ckProtectionUnit, t.ProtectionUnit);
-    rec(17, 4, "KVD-DOS12-BUS")
+    rec(15, 1).Add(1, ckAnalogInput, AI, PCI).Add(1, ckProtectionUnit, t.ProtectionUnit);
+    rec(17, 4)
         .Add(12, ckRelayNormallyOff, DO, t.RelayNormallyOff5A)
         .Add(1, ckDioManager, t.Manager)
         .Add(1, ckHealthController, t.SystemHealthController);
-    rec(18, 3, "KVD-DI14-BUS").Add(15, ckDiscreteInputLineCheck, DI, GI).Add(1, ckDioManager, t.Manager);
-    rec(19, 4, "KVD-DOF-BUS")
+    rec(18, 3).Add(15, ckDiscreteInputLineCheck, DI, GI).Add(1, ckDioManager, t.Manager);
+    rec(19, 4)
         .Add(2, ckDiscreteInputLineCheck, DI, GI, kHash)
         .Add(4, ckDiscreteOutput, DO, {}, kHash)
         .Add(2, ckImpulseGenerator, t.ImpulseGeneratorChannel, {}, kNoTight)
@@ -171,7 +176,7 @@ void BuildDeviceRegister(TDeviceRegister& Register, const TCatalogueTexts& t) {
         .Add(4, ckDiscreteInputLineCheck, DI, GI, kHash, 3)
         .Add(2, ckDiscreteOutput, DO, {}, kHash, 5)
         .Add(1, ckHealthController, t.SystemHealthController);
-    rec(21, 4, "KVD-P340-BUS")
+    rec(21, 4)
         .Add(2, ckAnalogInput, AI)
         .Add(2, ckDiscreteOutput, DO, t.RelayNormallyOff)
         .Add(6, ckDiscreteOutput, DO)
@@ -182,42 +187,42 @@ void BuildDeviceRegister(TDeviceRegister& Register, const TCatalogueTexts& t) {
         .Add(2, ckAnalogInput, AI)
         .Add(1, ckHealthController, t.SystemHealthController)
         .Add(4, ckTemperature, t.TemperatureChannel);
-    rec(32, 4, "KVD-3D-VIX")
+    rec(32, 4)
         .Add(3, ckAnalogInput, AI)
         .Add(3, ckDiscreteOutput, DO, t.RelayNormallyOff)
         .Add(1, ckDioManager, t.Manager);
-    rec(22, 4, "KVD-TC-BUS")
+    rec(22, 4)
         .Add(1, ckTemperature, t.TemperatureChannel, t.ControllersTemperature)
         .Add(12, ckTemperature, t.TemperatureChannel);
-    rec(30, 4, "KVD-TC-BUS")
+    rec(30, 4)
         .Add(12, ckTemperature, t.TemperatureChannel)
         .Add(1, ckSignallingTemperature, t.SignallingSystem);
-    rec(23, 3, "KVD-RS-BUS").Add(12, ckFlowmeter, t.FlowmeterChannel);
-    rec(40, 3, "KVD-RS-VIXPro")
+    rec(23, 3).Add(12, ckFlowmeter, t.FlowmeterChannel);
+    rec(40, 3)
         .Add(4, ckFlowmeter, t.FlowmeterChannel)
         .Add(1, ckUniversalMap, t.UniversalMap, t.UniversalMapNote);
-    rec(27, 4, "KVD-FLAME-BUS")
+    rec(27, 4)
         .Add(2, ckPhotosensor, t.PhotosensorChannel, PCI)
         .Add(4, ckDiscreteOutput, DO, PCI)
         .Add(1, ckAnalogOutput, AO, PCI)
         .Add(1, ckDioManager, t.Manager)
         .Add(1, ckFlameRegulator, t.FlameRegulator);
-    rec(26, 4, "KVD-FLAME-BUS")
+    rec(26, 4)
         .Add(2, ckAnalogInput, AI)
         .Add(4, ckDiscreteOutput, DO)
         .Add(1, ckAnalogOutput, DO, GI)
         .Add(1, ckDioManager, t.Manager)
         .Add(1, ckFlameRegulator, t.FlameControllerChannel);
-    rec(24, 1, "KVD-AJ-VIX").Add(1, ckAnalogInput, AI).Add(1, ckAnalogOutput, AO);
-    rec(28, 1, "KVD-2A-VIX").Add(1, ckAnalogInput, AI, PCI).Add(2, ckAnalogOutput, AO, PCI);
-    rec(29, 1, "KVD-2AR-BUS").Add(2, ckAnalogInput, AI, PCI).Add(2, ckAnalogOutput, AO, PCI);
-    rec(25, 1, "KVD-AIK12-BUS")
+    rec(24, 1).Add(1, ckAnalogInput, AI).Add(1, ckAnalogOutput, AO);
+    rec(28, 1).Add(1, ckAnalogInput, AI, PCI).Add(2, ckAnalogOutput, AO, PCI);
+    rec(29, 1).Add(2, ckAnalogInput, AI, PCI).Add(2, ckAnalogOutput, AO, PCI);
+    rec(25, 1)
         .Add(12, ckAnalogInput, AI, GI)
         .Add(1, ckSignalling12, t.SignallingSystem)
         .Add(1, ckAnalogInputSystem, t.AnalogInputSystem);
-    rec(31, 4, "KVD-STEP-BUS").Add(1, ckStepperMap, t.StepperMap, GI);
+    rec(31, 4).Add(1, ckStepperMap, t.StepperMap, GI);
     {
-        auto p680 = rec(33, 4, "KVD-P680-BUS");
+        auto p680 = rec(33, 4);
         p680.Add(6, ckAnalogInput, AI, {}, "%1 AI-%2")
             .Add(8, ckDiscreteInputLineCheck, DI, {}, "%1 DI-%2")
             .Add(8, ckDiscreteOutput, DO, {}, "%1 DO-%2")
@@ -226,33 +231,27 @@ void BuildDeviceRegister(TDeviceRegister& Register, const TCatalogueTexts& t) {
             .Add(1, ckHealthController, t.SystemHealthController)
             .Add(1, ckUniversalMap, t.UniversalMap, t.UniversalMapNoteFast);
     }
-    rec(34, 2, "KVD-AO2-VIXPro")
-        .Add(2, ckAnalogOutput, AO, PCI)
-        .Add(1, ckHealthController, t.SystemHealthController);
-    rec(35, 4, "KVD-TC-VIXPro")
+    rec(34, 2).Add(2, ckAnalogOutput, AO, PCI).Add(1, ckHealthController, t.SystemHealthController);
+    rec(35, 4)
         .Add(4, ckTemperature, t.TemperatureChannel)
         .Add(1, ckUniversalMap, t.UniversalMap, t.UniversalMapNote);
-    rec(36, 4, "KVD-µHost-VIXPro");
-    rec(42, 1, "KVD-AI7-VIXPro")
-        .Add(7, ckAnalogInput, AI, GI)
-        .Add(1, ckUniversalMap, t.UniversalMap, t.UniversalMapNote);
-    rec(37, 1, "KVD-AI4-VIXPro")
-        .Add(4, ckAnalogInput, AI, GI)
-        .Add(1, ckUniversalMap, t.UniversalMap, t.UniversalMapNote);
-    rec(41, 1, "KVD-AI-VIXPro").Add(4, ckAnalogInput, AI, GI);
-    rec(64, 3, "KVD-DIO24-QAV")
+    rec(36, 4);
+    rec(42, 1).Add(7, ckAnalogInput, AI, GI).Add(1, ckUniversalMap, t.UniversalMap, t.UniversalMapNote);
+    rec(37, 1).Add(4, ckAnalogInput, AI, GI).Add(1, ckUniversalMap, t.UniversalMap, t.UniversalMapNote);
+    rec(41, 1).Add(4, ckAnalogInput, AI, GI);
+    rec(64, 3)
         .Add(24, ckDiscreteInputLineCheck, DI, GI, kNo)
         .Add(24, ckRelayNormallyOff, DO, t.Relay, kNo)
         .Add(1, ckDioManager, t.Manager)
         .Add(1, ckHealthController, t.SystemHealthController)
         .Add(1, ckUniversalMap, t.UniversalMap, t.UniversalMapNoteFast);
-    rec(67, 3, "KVD-DIO4-QAV")
+    rec(67, 3)
         .Add(4, ckDiscreteInputLineCheck, DI, GI, kNo)
         .Add(4, ckRelayNormallyOff, DO, t.Relay, kNo)
         .Add(1, ckDioManager, t.Manager)
         .Add(1, ckHealthController, t.SystemHealthController)
         .Add(1, ckUniversalMap, t.UniversalMap, t.UniversalMapNote);
-    rec(38, 4, "KVD-MIO-VIXPro")
+    rec(38, 4)
         .Add(1, ckAnalogInput, AI)
         .Add(1, ckAnalogOutput, AO, PCI)
         .Add(2, ckDiscreteInputLineCheck, DI, GI, kNo)
@@ -262,7 +261,7 @@ void BuildDeviceRegister(TDeviceRegister& Register, const TCatalogueTexts& t) {
         .Add(2, ckAnalogInput, AI)
         .Add(1, ckUniversalMap, t.UniversalMap, t.UniversalMapNote);
     {
-        auto mioEx = rec(43, 4, "KVD-MIO-VIXPro");
+        auto mioEx = rec(43, 4);
         for (int n = 1; n <= 3; ++n) {
             if (n == 3)
                 mioEx.Add(1, ckAnalogOutput, AO);
@@ -274,27 +273,23 @@ void BuildDeviceRegister(TDeviceRegister& Register, const TCatalogueTexts& t) {
             .Add(1, ckHealthController, t.SystemHealthController)
             .Add(1, ckUniversalMap, t.UniversalMap, t.UniversalMapNote);
     }
-    rec(65, 1, "KVD-AI24-QAV")
+    rec(65, 1)
         .Add(24, ckAnalogInput, AI, GI)
         .Add(1, ckStreamInput, t.StreamInputController)
         .Add(1, ckUniversalMap, t.UniversalMap, t.UniversalMapNoteFast);
-    rec(68, 1, "KVD-AI8-QAV")
-        .Add(8, ckAnalogInput, AI, PCI)
-        .Add(1, ckUniversalMap, t.UniversalMap, t.UniversalMapNote);
-    rec(72, 1, "KVD-AI-QAV")
-        .Add(2, ckAnalogInput, AI, PCI)
-        .Add(1, ckUniversalMap, t.UniversalMap, t.UniversalMapNote);
-    rec(39, 3, "KVD-DIO-VIXPro")
+    rec(68, 1).Add(8, ckAnalogInput, AI, PCI).Add(1, ckUniversalMap, t.UniversalMap, t.UniversalMapNote);
+    rec(72, 1).Add(2, ckAnalogInput, AI, PCI).Add(1, ckUniversalMap, t.UniversalMap, t.UniversalMapNote);
+    rec(39, 3)
         .Add(4, ckDiscreteInputLineCheck, DI, GI, kNo)
         .Add(4, ckDiscreteOutput, DO, {}, kNo)
         .Add(1, ckDioManager, t.Manager)
         .Add(1, ckHealthController, t.SystemHealthController)
         .Add(1, ckUniversalMap, t.UniversalMap, t.UniversalMapNote);
-    rec(66, 2, "KVD-AO16-QAV")
+    rec(66, 2)
         .Add(16, ckAnalogOutput, AO, PCI)
         .Add(1, ckHealthController, t.SystemHealthController)
         .Add(1, ckUniversalMap, t.UniversalMap, t.UniversalMapNoteFast);
-    rec(69, 4, "KVD-MIO-QAV")
+    rec(69, 4)
         .Add(8, ckAnalogInput, AI, GI, kNo)
         .Add(6, ckAnalogOutput, AO, GI, kNo)
         .Add(1, ckHealthController, t.SystemHealthController)
@@ -304,7 +299,7 @@ void BuildDeviceRegister(TDeviceRegister& Register, const TCatalogueTexts& t) {
         .Add(1, ckHealthControllerDiscrete, t.SystemHealthController)
         .Add(1, ckUniversalMap, t.UniversalMap, t.UniversalMapNoteFast);
     // The P340's channels, each numbered through the record.
-    rec(44, 4, "KVD-P341-BUS")
+    rec(44, 4)
         .Add(2, ckAnalogInput, AI, PCI, kNo)
         .Add(2, ckDiscreteOutput, DO, t.RelayNormallyOff, kNo)
         .Add(6, ckDiscreteOutput, DO, GI, kNo, 3)

@@ -13,6 +13,11 @@
 // The name of the model with this type code; empty for a code the program does not know, which the
 // bus search skips.
 QString ModelNameOf(quint16 TypeCode);
+// The kinds of device some rules and pictures depend on, told by the type code, never by a name.
+// The weight controllers: KVD-P340-BUS and KVD-P341-BUS.
+bool IsWeightController(quint32 TypeCode);
+// The multi-sensor thermometers with one-wire sensor buses: KVD-VEVA-BUS and KVD-TC-VIXPro.
+bool IsSensorThermometer(quint32 TypeCode);
 
 // What kind of channel a catalogue entry is; the device window opens a matching channel window.
 enum TChannelKind : quint8 {

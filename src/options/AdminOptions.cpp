@@ -135,6 +135,7 @@ void TEmulatorOptions::SetDefaults() {
     FTcpListen = false;
     FTcpPort = kDefaultTcpPort;
     FMbap = false;
+    FLineTime = false;
 }
 
 // ---------------------------------------------------------------------------------------------------

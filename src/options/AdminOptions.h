@@ -176,6 +176,7 @@ class TEmulatorOptions : public TXMLClass {
     Q_PROPERTY(bool TcpListen READ TcpListen WRITE SetTcpListen)
     Q_PROPERTY(int TcpPort READ TcpPort WRITE SetTcpPort)
     Q_PROPERTY(bool Mbap READ Mbap WRITE SetMbap)
+    Q_PROPERTY(bool LineTime READ LineTime WRITE SetLineTime)
 public:
     static constexpr int kDefaultTcpPort = 5020;
 
@@ -206,6 +207,9 @@ public:
     void SetTcpPort(int Value) { FTcpPort = Value >= 1 && Value <= 65535 ? Value : kDefaultTcpPort; }
     bool Mbap() const { return FMbap; }
     void SetMbap(bool Value) { FMbap = Value; }
+    // Answers on the serial port take a real line's time. A file from before it existed: off.
+    bool LineTime() const { return FLineTime; }
+    void SetLineTime(bool Value) { FLineTime = Value; }
 
     void SetDefaults() override;
 
@@ -218,6 +222,7 @@ private:
     bool FTcpListen = false;
     int FTcpPort = kDefaultTcpPort;
     bool FMbap = false;
+    bool FLineTime = false;
 };
 
 // The root of the options.

@@ -1,5 +1,7 @@
 #include "sensorbus/SensorBusDevice.h"
 
+#include "model/DeviceRegister.h"
+
 #include "bus/AccessPoint.h"
 #include "model/MultiSensorModules.h"
 #include "model/ZUVOModule.h"
@@ -13,10 +15,6 @@ constexpr quint8 kWeightFirstObject = 22;
 constexpr int kWeightBuses = 4;
 // The signalling object where the model has one.
 constexpr quint8 kSignallingObject = 13;
-
-bool WeightController(quint32 TypeCode) {
-    return TypeCode == 21 || TypeCode == 44;
-}
 
 int BusCountOf(quint32 TypeCode) {
     switch (TypeCode) {
@@ -75,7 +73,7 @@ TCellLook HumidityLook(const TSensorRow& Row) {
 TSensorBusDevice::TSensorBusDevice(TZUVOModule& Module, quint32 TypeCode, quint64 ChannelMask)
     : FModule(Module) {
     auto* multi = dynamic_cast<TCustomMultiSensorModule*>(&Module);
-    const bool weight = WeightController(TypeCode);
+    const bool weight = IsWeightController(TypeCode);
     const int count = BusCountOf(TypeCode);
     for (int n = 0; n < count; ++n) {
         const int channel = weight ? kWeightFirstChannel + n : n;

@@ -1,5 +1,6 @@
 #include "shell/DemoBus.h"
 
+#include "emulator/DemoSignals.h"
 #include "emulator/EmulatorRows.h"
 #include "emulator/VirtualDeviceManager.h"
 #include "options/AdminOptions.h"
@@ -8,13 +9,10 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
-constexpr quint32 kDemoPointsModule = 39;
-} // namespace
-
 TDemoBus::TDemoBus() : FSavedPorts(qgetenv("DOVUVAVAROVOD_PORTS")) {}
 
 TDemoBus::~TDemoBus() {
+    FSignals.reset();
     if (FSavedPorts.isEmpty())
         qunsetenv("DOVUVAVAROVOD_PORTS");
     else
@@ -46,9 +44,6 @@ bool TDemoBus::Start(TVirtualDeviceManager& Manager) {
     Manager.SetBaudRateValue(9600);
     for (const TEmulatorRow& row : EmulatorRows())
         Manager.AddDevices(row.TypeCode, 1);
-    // A KVD-DIO-VIXPro, a module of configurable points with the larger manager, so that its window
-    // can be tried too; the emulator window offers the rows above only.
-    Manager.AddDevices(kDemoPointsModule, 1);
     for (const TEmulatorRow& extra : EmulatorExtraDevices())
         Manager.AddDevices(extra.TypeCode, 1);
     Manager.SetActive(true);
@@ -57,7 +52,12 @@ bool TDemoBus::Start(TVirtualDeviceManager& Manager) {
         Manager.ClearDevices();
         return false;
     }
+    FSignals = std::make_unique<TDemoSignals>(Manager);
     return true;
+}
+
+QString TDemoBus::EmulatorPort() const {
+    return FCable ? FCable->EndB() : QString();
 }
 
 void TDemoBus::Configure(TAdminOptions& Options) {

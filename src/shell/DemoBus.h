@@ -5,13 +5,14 @@
 #include <memory>
 
 class TAdminOptions;
+class TDemoSignals;
 class TPtyCable;
 class TVirtualDeviceManager;
 
-// The demo bus: an emulated bus of one module of each emulator row (addresses 1 to 10, Nerix and Modbus RTU)
-// at the far end of a null-modem cable of pseudo-terminals, so the program can be tried without hardware. Its
-// ports folder and its Options.xml live in a temporary folder of its own: the user's own settings and ports
-// are never touched.
+// The demo bus: an emulated bus of one module of each model the emulator serves (addresses 1 to 13, Nerix and
+// Modbus RTU) at the far end of a null-modem cable of pseudo-terminals, so the program can be tried without
+// hardware; its inputs move (TDemoSignals). Its ports folder and its Options.xml live in a temporary folder
+// of its own: the user's own settings and ports are never touched.
 class TDemoBus {
 public:
     TDemoBus();
@@ -26,10 +27,14 @@ public:
     QString Folder() const { return FFolder.path(); }
     // Points the serial connection at the demo's line: COM1, 9600 bit/s.
     static void Configure(TAdminOptions& Options);
+    // The emulator's end of the demo line (a pseudo-terminal), where it must stay when the emulator
+    // window applies new devices; empty before Start.
+    QString EmulatorPort() const;
 
 private:
     QTemporaryDir FFolder;
     QByteArray FSavedPorts;
     std::unique_ptr<TPtyCable> FCable;
+    std::unique_ptr<TDemoSignals> FSignals;
     QString FError;
 };

@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
     if (given("--help") || given("-h")) {
         std::fputs("usage: dovuvavarovod [--demo]\n"
                    "       dovuvavarovod --version\n"
-                   "  --demo     try the program on an emulated bus of eleven modules (COM1, 9600 bit/s,\n"
+                   "  --demo     try the program on an emulated bus of thirteen modules (COM1, 9600 bit/s,\n"
                    "             Nerix); your own Options.xml and ports folder are left alone\n"
                    "  --version  print the program's version\n"
                    "The command-line tool is dovuvavarovod-cli.\n",
@@ -87,8 +87,10 @@ int main(int argc, char* argv[]) {
         }
     }
     auto form = std::make_unique<TMainForm>(*dm, *options->AdminOptions());
-    if (demo)
+    if (demo) {
         form->ComConnection().ScanDialog().DefaultProtocol = tpNerix;
+        form->SetDemoLine(demo->EmulatorPort());
+    }
 
     // "Settings": the device properties window, made once and reused, run by the settings workflow.
     auto* deviceProps = new TDevicePropsForm(*dm, *options->AdminOptions(), form.get());

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 
 #include <QProcess>
+#include <QTime>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -129,6 +130,9 @@ TEST(CliEmulate, RefusesBadArgumentsAndPortsThatDoNotOpen) {
              QStringList{QStringLiteral("emulate"), QStringLiteral("--port"), QStringLiteral("/tmp/x"),
                          QStringLiteral("--devices"), QStringLiteral("KVD-DO-BUS"),
                          QStringLiteral("--address"), QStringLiteral("1")},
+             QStringList{QStringLiteral("emulate"), QStringLiteral("--tcp-listen"), QStringLiteral("0"),
+                         QStringLiteral("--devices"), QStringLiteral("KVD-DO-BUS"),
+                         QStringLiteral("--line-time")},
          }) {
         const TCliRun r = Cli(args);
         EXPECT_EQ(r.code, 2) << args.join(QLatin1Char(' ')).toStdString();
@@ -227,4 +231,34 @@ TEST(CliEmulate, FaultsPrintTheirSeedAndStatisticsComeOnSigusr1AndAtTheEnd) {
     // Once on the signal, once at the end.
     EXPECT_EQ(out.count(QLatin1String("statistics:")), 2) << out.toStdString();
     EXPECT_TRUE(out.endsWith(QLatin1String("stopped\n")));
+}
+
+// Every model the demo has can be emulated from the command line, and with --line-time an answer
+// leaves only when a real line at 9600 bit/s would have carried the request and the answer: 22
+// bytes of 10 bits and the silence after the request, over 23 ms from the request's arrival.
+TEST(CliEmulate, EveryDemoModelAndLineTime) {
+    TPtyBridge bridge;
+    ASSERT_TRUE(bridge.Ok());
+    Emulator emulator(bridge.PathA(), "nerix", "KVD-DIO-VIXPro,KVD-P340-BUS,KVD-VEVA-BUS",
+                      {QStringLiteral("--line-time")});
+    ASSERT_TRUE(emulator.Ready()) << emulator.Out().toStdString();
+    for (const char* model : {"0x01 KVD-DIO-VIXPro", "0x02 KVD-P340-BUS", "0x03 KVD-VEVA-BUS"})
+        EXPECT_TRUE(emulator.Out().contains(QLatin1String(model))) << model << emulator.Out().toStdString();
+    const TCliRun r = Cli({QStringLiteral("read"), QStringLiteral("--port"), bridge.PathB(),
+                           QStringLiteral("--address"), QStringLiteral("1"), QStringLiteral("--object"),
+                           QStringLiteral("0"), QStringLiteral("--property"), QStringLiteral("0")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("39\n"));
+    EXPECT_EQ(emulator.Terminate(), 0);
+    // "HH:mm:ss.zzz RX ..." and "HH:mm:ss.zzz TX ...": the answer's time after the request's.
+    const QStringList lines = emulator.Out().split(QLatin1Char('\n'));
+    QTime rx, tx;
+    for (const QString& line : lines) {
+        if (!rx.isValid() && line.mid(12, 4) == QLatin1String(" RX "))
+            rx = QTime::fromString(line.left(12), QStringLiteral("HH:mm:ss.zzz"));
+        if (rx.isValid() && !tx.isValid() && line.mid(12, 4) == QLatin1String(" TX "))
+            tx = QTime::fromString(line.left(12), QStringLiteral("HH:mm:ss.zzz"));
+    }
+    ASSERT_TRUE(rx.isValid() && tx.isValid()) << emulator.Out().toStdString();
+    EXPECT_GE(rx.msecsTo(tx), 23) << emulator.Out().toStdString();
 }

@@ -408,3 +408,32 @@ TEST_F(EmulatorPort, MbpollReadsAChannelFloat) {
 }
 
 } // namespace
+
+namespace {
+
+// Line time: an 11-byte Nerix request and its 11-byte answer at 9600 bit/s (8N1, 10 bits a
+// character) are 22.9 ms on a real line, 26.6 ms with the silence that ends the request; on the
+// pseudo-terminal the answer must not be complete before that. With 8E1 (11 bits) it takes longer.
+TEST_F(EmulatorPort, LineTimeHoldsEachAnswerForWhatARealLineTakes) {
+    manager.SetBaudRateValue(9600);
+    manager.SetLineTime(true);
+    Start(TVirtualDeviceManager::kProtocolNerix);
+    EXPECT_EQ(manager.CharactersUs(25.5), 26563); // 25.5 characters of 10 bits at 9600 bit/s
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const QByteArray a = Exchange(NerixFrame(1, 0, 0, 0, 0), 11);
+        const qint64 ns = t.nsecsElapsed();
+        ASSERT_EQ(a.size(), 11) << i;
+        EXPECT_GE(ns, 23'000'000) << i;
+    }
+    // Off again: the answer comes as soon as it is made, and still the same bytes.
+    manager.SetLineTime(false);
+    const QByteArray a = Exchange(NerixFrame(1, 0, 0, 0, 0), 11);
+    EXPECT_EQ(a.size(), 11);
+    manager.SetActive(false);
+    manager.Port().SetParity(ptEVEN);
+    EXPECT_EQ(manager.CharactersUs(25.5), 29219); // 11 bits a character
+}
+
+} // namespace

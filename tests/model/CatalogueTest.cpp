@@ -90,7 +90,10 @@ TEST_F(Catalogue, ChannelNamesNumbersAndNotes) {
 TEST_F(Catalogue, LookupsByTheLowByteWithTheFallback) {
     const auto* tc = reg.FindByType(30);
     ASSERT_NE(tc, nullptr);
-    EXPECT_EQ(tc->ModelName, QStringLiteral("KVD-TC-BUS"));
+    // Named by the model table, as everywhere else (the list, info, scan, titles).
+    EXPECT_EQ(tc->ModelName, QStringLiteral("KVD-VEVA-BUS"));
+    EXPECT_EQ(reg.FindByType(27)->ModelName, ModelNameOf(27));
+    EXPECT_EQ(reg.FindByType(31)->ModelName, ModelNameOf(31));
     EXPECT_EQ(tc->Channels.Count(), 13);
     EXPECT_EQ(tc->Channels.CountOfKind(24), 1);
     EXPECT_EQ(reg.FindByType(9)->ModelName, QStringLiteral("Device not supported"));

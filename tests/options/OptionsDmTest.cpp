@@ -86,6 +86,7 @@ void Fill(TAdminOptions& o) {
     o.EmulatorPoints()->SetTcpListen(true);
     o.EmulatorPoints()->SetTcpPort(65535);
     o.EmulatorPoints()->SetMbap(true);
+    o.EmulatorPoints()->SetLineTime(true);
     TAccessPointsOptions& ap = *o.AccessPoints();
     ap.SetAccessPointID(2);
     ap.ComPortAPOptions()->SetPort(0);
@@ -214,10 +215,11 @@ TEST(OptionsDm, AFileFromBeforeFaultsLoadsWithNone) {
 TEST(OptionsDm, AFileFromBeforeTheEmulatorsTcpChoiceLoadsOnTheSerialPort) {
     Folder f;
     QByteArray text = FixtureWith("EmulatorPoints/Faults", "drop=0.5");
-    for (const char* element :
-         {"<TcpListen>False</TcpListen>", "<TcpPort>5020</TcpPort>", "<Mbap>False</Mbap>"})
+    for (const char* element : {"<TcpListen>False</TcpListen>", "<TcpPort>5020</TcpPort>",
+                                "<Mbap>False</Mbap>", "<LineTime>False</LineTime>"})
         text.replace(element, "");
-    ASSERT_FALSE(text.contains("<TcpListen>") || text.contains("<TcpPort>") || text.contains("<Mbap>"));
+    ASSERT_FALSE(text.contains("<TcpListen>") || text.contains("<TcpPort>") || text.contains("<Mbap>") ||
+                 text.contains("<LineTime>"));
     WriteFileBytes(f.path, text);
     auto dm = f.Start();
     ASSERT_EQ(dm->LoadResult(), lrLoaded);
@@ -226,6 +228,7 @@ TEST(OptionsDm, AFileFromBeforeTheEmulatorsTcpChoiceLoadsOnTheSerialPort) {
     EXPECT_FALSE(e.TcpListen());
     EXPECT_EQ(e.TcpPort(), TEmulatorOptions::kDefaultTcpPort);
     EXPECT_FALSE(e.Mbap());
+    EXPECT_FALSE(e.LineTime());
 }
 
 TEST(OptionsDm, AnEmulatorTcpPortOutOfRangeLoadsAsTheDefault) {

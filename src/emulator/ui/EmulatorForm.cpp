@@ -5,11 +5,13 @@
 #include "emulator/EmulatorRows.h"
 #include "emulator/EmulatorStart.h"
 #include "emulator/EmulatorTcpServer.h"
+#include "emulator/VirtualDevice.h"
 #include "emulator/VirtualDeviceManager.h"
 #include "emulator/ui/EmulatorStatsView.h"
 #include "localization/LanguageTables.h"
 #include "options/AdminOptions.h"
 
+#include "platform/PortNames.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/DialogTitle.h"
 
@@ -26,6 +28,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <map>
 
 TVirtualDeviceEditorForm::TVirtualDeviceEditorForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("VirtualDeviceEditorForm"));
@@ -75,21 +79,22 @@ TEmulatorForm::TEmulatorForm(TVirtualDeviceManager& Manager, TEmulatorTcpServer&
     DeviceList->setColumnCount(2);
     // The model names are the point of the list: never cut short.
     DeviceList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    for (const TEmulatorRow& row : EmulatorRows()) {
-        auto* item = new QTreeWidgetItem(DeviceList, {row.Name, QStringLiteral("1")});
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
-        item->setData(0, Qt::UserRole, qulonglong(row.TypeCode));
-    }
+    for (const auto* rows : {&EmulatorRows(), &EmulatorExtraDevices()})
+        for (const TEmulatorRow& row : *rows) {
+            auto* item = new QTreeWidgetItem(DeviceList, {row.Name, QStringLiteral("1")});
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(0, Qt::Unchecked);
+            item->setData(0, Qt::UserRole, qulonglong(row.TypeCode));
+        }
     PortBox = new QComboBox(this);
-    for (int n = 1; n <= 255; ++n)
-        PortBox->addItem(QStringLiteral("COM%1").arg(n));
+    PortBox->setObjectName(QStringLiteral("PortBox"));
     RateBox = new QComboBox(this);
     for (int id = 1; id <= 13; ++id)
         RateBox->addItem(QStringLiteral("br%1").arg(BaudRateBits(kPortRates[id])));
     RateBox->setCurrentIndex(6);
     ProtocolBox = new QComboBox(this);
-    ProtocolBox->addItems({QStringLiteral("Nerix"), QStringLiteral("Modbus RTU")});
+    // The third choice's text is the language's (UpdateLanguage).
+    ProtocolBox->addItems({QStringLiteral("Nerix"), QStringLiteral("Modbus RTU"), QString()});
     TcpCheck = new QCheckBox(this);
     TcpCheck->setObjectName(QStringLiteral("TcpCheck"));
     TcpPortEdit = new QSpinBox(this);
@@ -97,6 +102,8 @@ TEmulatorForm::TEmulatorForm(TVirtualDeviceManager& Manager, TEmulatorTcpServer&
     TcpPortEdit->setRange(1, 65535);
     MbapCheck = new QCheckBox(this);
     MbapCheck->setObjectName(QStringLiteral("MbapCheck"));
+    LineTimeCheck = new QCheckBox(this);
+    LineTimeCheck->setObjectName(QStringLiteral("LineTimeCheck"));
     ApplyBtn = new QPushButton(this);
     ApplyBtn->setDefault(true);
     CloseBtn = new QPushButton(this);
@@ -111,6 +118,7 @@ TEmulatorForm::TEmulatorForm(TVirtualDeviceManager& Manager, TEmulatorTcpServer&
     settings->addRow(FPortLbl, PortBox);
     settings->addRow(QString(), RateBox);
     settings->addRow(FProtocolLbl, ProtocolBox);
+    settings->addRow(LineTimeCheck);
     settings->addRow(TcpCheck);
     auto* tcpRow = new QHBoxLayout;
     tcpRow->addWidget(TcpPortEdit);
@@ -183,24 +191,29 @@ void TEmulatorForm::LoadOptions() {
         if (index >= 0 && index < box->count())
             box->setCurrentIndex(index);
     };
-    pick(PortBox, FOptions.Port());
+    ListPorts();
+    SelectPort(FOptions.Port() + 1);
     pick(RateBox, FOptions.RateID());
     pick(ProtocolBox, FOptions.Protocol());
     FaultsEdit->setText(FOptions.Faults());
     SeedEdit->setText(FOptions.FaultSeed());
     TcpPortEdit->setValue(FOptions.TcpPort());
     MbapCheck->setChecked(FOptions.Mbap());
+    LineTimeCheck->setChecked(FOptions.LineTime());
     TcpCheck->setChecked(FOptions.TcpListen());
     UpdateLineControls();
 }
 
 void TEmulatorForm::UpdateLineControls() {
     const bool tcp = TcpCheck->isChecked();
-    PortBox->setEnabled(!tcp);
-    RateBox->setEnabled(!tcp);
+    const bool kept = !FKeptPort.isEmpty();
+    TcpCheck->setEnabled(!kept);
+    PortBox->setEnabled(!tcp && !kept);
+    RateBox->setEnabled(!tcp && !kept);
     TcpPortEdit->setEnabled(tcp);
     FTcpPortLbl->setEnabled(tcp);
     MbapCheck->setEnabled(tcp);
+    LineTimeCheck->setEnabled(!tcp);
     // A Modbus TCP gateway carries Modbus requests only.
     const bool mbap = tcp && MbapCheck->isChecked();
     if (mbap)
@@ -236,6 +249,9 @@ void TEmulatorForm::UpdateLanguage() {
     setWindowTitle(t.Caption);
     FitToTitle(this);
     FPortLbl->setText(t.ComPort);
+    ProtocolBox->setItemText(TVirtualDeviceManager::kProtocolBoth, t.ProtocolBoth);
+    if (!FKeptPort.isEmpty())
+        PortBox->setItemText(0, t.DemoLine);
     FProtocolLbl->setText(t.Protocol);
     DeviceList->setHeaderLabels({t.ColDevice, t.ColNumber});
     Pages->setTabText(0, t.TabDevices);
@@ -247,6 +263,8 @@ void TEmulatorForm::UpdateLanguage() {
     TcpCheck->setText(t.TcpCheck);
     FTcpPortLbl->setText(t.TcpPort);
     MbapCheck->setText(t.TcpMbap);
+    LineTimeCheck->setText(t.LineTime);
+    LineTimeCheck->setToolTip(t.LineTimeHint);
     FaultsTcpNote->setText(t.FaultsTcpNote);
     CheckFaults();
     StatsView->UpdateLanguage();
@@ -296,9 +314,14 @@ void TEmulatorForm::ApplyBtnClick() {
     for (const auto& [type, count] : chosen)
         setup.Devices.push_back({type, count});
     setup.Protocol = ProtocolBox->currentIndex();
-    setup.PortName = PortNameOfNumber(PortBox->currentIndex() + 1);
+    const int portNumber = PortBox->currentData().toInt();
+    setup.PortName = FKeptPort.isEmpty() ? PortNameOfNumber(portNumber) : FKeptPort;
     setup.Baud = BaudRateBits(kPortRates[RateBox->currentIndex() + 1]);
-    const bool tcp = TcpCheck->isChecked();
+    const bool tcp = TcpCheck->isChecked() && FKeptPort.isEmpty();
+    if (!tcp && setup.PortName.isEmpty()) {
+        Message(t.MsgComPortError);
+        return;
+    }
     if (tcp) {
         setup.TcpPort = TcpPortEdit->value();
         setup.Mbap = MbapCheck->isChecked();
@@ -320,19 +343,32 @@ void TEmulatorForm::ApplyBtnClick() {
             return;
         }
     }
+    setup.LineTime = !tcp && LineTimeCheck->isChecked();
     switch (StartEmulator(FManager, FServer, setup)) {
     case TEmulatorStartResult::Ok:
         break;
-    case TEmulatorStartResult::PortFailed:
-        Message(t.MsgComPortError);
+    case TEmulatorStartResult::PortFailed: {
+        // Which port, and why: busy, missing, or not the user's to open.
+        QString text = t.MsgComPortError + QLatin1Char('\n') +
+                       (FKeptPort.isEmpty() ? PortBox->currentText() : FKeptPort) + QStringLiteral(": ") +
+                       FManager.LastError();
+        if (FManager.LastErrorIsPermission())
+            text += QLatin1Char('\n') + t.MsgDialout;
+        Message(text);
         FManager.ClearDevices();
         return;
+    }
     case TEmulatorStartResult::ListenFailed:
         Message(t.MsgListenError.arg(setup.TcpPort));
         FManager.ClearDevices();
         return;
     }
-    FOptions.SetPort(PortBox->currentIndex());
+    if (!FKeptPort.isEmpty()) {
+        // The demo's line is no choice of the user's to remember.
+        accept();
+        return;
+    }
+    FOptions.SetPort(portNumber - 1);
     FOptions.SetRateID(RateBox->currentIndex());
     FOptions.SetProtocol(ProtocolBox->currentIndex());
     FOptions.SetFaults(FaultsEdit->text().trimmed());
@@ -340,5 +376,52 @@ void TEmulatorForm::ApplyBtnClick() {
     FOptions.SetTcpListen(tcp);
     FOptions.SetTcpPort(TcpPortEdit->value());
     FOptions.SetMbap(MbapCheck->isChecked());
+    FOptions.SetLineTime(LineTimeCheck->isChecked());
     accept();
+}
+
+void TEmulatorForm::ListPorts() {
+    if (!FKeptPort.isEmpty())
+        return;
+    const int chosen = PortBox->currentData().toInt();
+    PortBox->clear();
+    // The ports that exist, as the connection dialog lists them; each item's data is its number.
+    for (const TComPortEntry& port : ListComPorts())
+        PortBox->addItem(port.Label, port.Number);
+    if (chosen > 0)
+        SelectPort(chosen);
+}
+
+void TEmulatorForm::SelectPort(int Number) {
+    int index = PortBox->findData(Number);
+    if (index < 0 && Number >= 1) {
+        // The port chosen last is not there now (an adapter unplugged): it stays the choice, shown
+        // by its name, so that nothing changes behind the user's back.
+        PortBox->addItem(QStringLiteral("COM%1").arg(Number), Number);
+        index = PortBox->count() - 1;
+    }
+    if (index >= 0)
+        PortBox->setCurrentIndex(index);
+}
+
+void TEmulatorForm::KeepLine(const QString& PortName) {
+    FKeptPort = PortName;
+    PortBox->clear();
+    PortBox->addItem(EmulatorLanguage().Texts(CurrentLanguage()).DemoLine, 0);
+    RateBox->setCurrentIndex(RateBox->findText(QStringLiteral("br%1").arg(FManager.BaudRateValue())));
+    ProtocolBox->setCurrentIndex(FManager.Protocol());
+    TcpCheck->setChecked(false);
+    LineTimeCheck->setChecked(FManager.LineTime());
+    // The devices that run now, each row with its count.
+    std::map<quint32, int> running;
+    for (int i = 0; i < FManager.DeviceCount(); ++i)
+        if (const TVirtualDevice* device = FManager.DeviceAt(i))
+            ++running[device->TypeCode()];
+    for (int i = 0; i < DeviceList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = DeviceList->topLevelItem(i);
+        const auto it = running.find(quint32(item->data(0, Qt::UserRole).toULongLong()));
+        item->setCheckState(0, it == running.end() ? Qt::Unchecked : Qt::Checked);
+        item->setText(1, QString::number(it == running.end() ? 1 : it->second));
+    }
+    UpdateLineControls();
 }

@@ -48,6 +48,12 @@ public:
     Q_INVOKABLE void UpdateLanguage();
     // The port, speed and protocol choices as the options store them.
     void LoadOptions();
+    // The emulator runs on a line of the program's own (the demo's): the window shows the devices
+    // that run, and Apply starts the chosen ones on PortName again, at the speed it has now. The
+    // port, the speed and TCP cannot be changed, and nothing of them is stored.
+    void KeepLine(const QString& PortName);
+    // The serial ports that exist now, the choice kept (made on opening; tests call it again).
+    void ListPorts();
 
     // Shows a message; a message box unless replaced (tests replace it).
     std::function<void(const QString& Text)> OnMessage;
@@ -62,6 +68,8 @@ public:
     QCheckBox* TcpCheck = nullptr;
     QSpinBox* TcpPortEdit = nullptr;
     QCheckBox* MbapCheck = nullptr;
+    // Answers on the serial port take the time of a real line at the chosen speed.
+    QCheckBox* LineTimeCheck = nullptr;
     QPushButton* ApplyBtn = nullptr;
     QPushButton* CloseBtn = nullptr;
     QTabWidget* Pages = nullptr;
@@ -83,11 +91,14 @@ private:
     void CheckFaults();
     // Enables what the serial/TCP choice leaves in use.
     void UpdateLineControls();
+    // Chooses the port COMn in the list; one that is not there now joins it by its name.
+    void SelectPort(int Number);
 
     TVirtualDeviceManager& FManager;
     TEmulatorTcpServer& FServer;
     TEmulatorOptions& FOptions;
     TVirtualDeviceEditorForm* FEditor = nullptr;
+    QString FKeptPort;
     QLabel* FPortLbl = nullptr;
     QLabel* FProtocolLbl = nullptr;
     QLabel* FFaultsLbl = nullptr;

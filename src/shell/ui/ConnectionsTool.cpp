@@ -92,14 +92,15 @@ void TCustomConnectionConfig::ClearDevices() {
 }
 
 bool TCustomConnectionConfig::AddDevice(std::unique_ptr<TDeviceProps> Props, const QStringList& Columns) {
-    const quint32 family = FDm.DeviceRegister.FindByType(Props->TypeCode)->Family;
+    const quint32 type = Props->TypeCode;
+    const quint32 family = FDm.DeviceRegister.FindByType(type)->Family;
     Props->Index = FDm.Devices.Count();
     if (!FDm.Devices.Add(Props))
         return false;
     // The item is complete before it joins the list, so whoever watches the list sees it whole.
     auto* item = new QTreeWidgetItem(Columns);
     item->setData(0, Qt::UserRole, int(family));
-    item->setIcon(0, FamilyIcon(int(family)));
+    item->setIcon(0, DeviceIcon(type, int(family)));
     FDeviceList->addTopLevelItem(item);
     return true;
 }
@@ -160,7 +161,7 @@ void TComPortConnection::UpdateLanguage() {
     SetPanel(kPanelBaudLabel, t.PanelBaudRate);
     SetPanel(kPanelStateLabel, t.PanelState);
     if (IsConnected()) {
-        SetPanel(kPanelConnected, t.Connected);
+        ShowState();
         SetPanel(kPanelEcho, FDm.Bus.LocalEcho() ? t.PanelLocalEcho : QString());
     }
     if (FSettings)
@@ -213,10 +214,39 @@ bool TComPortConnection::Connect() {
         OnTrafficConnected(true);
     SetPanel(kPanelPortName, QStringLiteral("COM%1").arg(line.Port));
     SetPanel(kPanelBaud, QStringLiteral("br%1").arg(FDm.Bus.BaudRateValue()));
-    SetPanel(kPanelConnected, MainUnitLanguage().Texts(CurrentLanguage()).Connected);
+    FUnanswered = 0;
+    FLastAnswer = QDateTime();
+    FDm.ComAccessPoint.OnOutcome = [this](bool Answered) { NoteAnswer(Answered); };
+    ShowState();
     SetPanel(kPanelEcho,
              FDm.Bus.LocalEcho() ? MainUnitLanguage().Texts(CurrentLanguage()).PanelLocalEcho : QString());
     return true;
+}
+
+void TComPortConnection::NoteAnswer(bool Answered) {
+    const bool wasSilent = FUnanswered >= kSilentExchanges;
+    if (Answered) {
+        FUnanswered = 0;
+        FLastAnswer = QDateTime::currentDateTime();
+    } else if (FUnanswered++ == 0) {
+        FFirstUnanswered = QDateTime::currentDateTime();
+    }
+    if (wasSilent != (FUnanswered >= kSilentExchanges) || (!Answered && FUnanswered >= kSilentExchanges))
+        ShowState();
+}
+
+void TComPortConnection::ShowState() {
+    const TMainUnitLanguage& t = MainUnitLanguage().Texts(CurrentLanguage());
+    const bool silent = FUnanswered >= kSilentExchanges &&
+                        FFirstUnanswered.msecsTo(QDateTime::currentDateTime()) >= kSilentMs;
+    // Since the last answer, or since the connection if nothing ever answered.
+    const QDateTime since = FLastAnswer.isValid() ? FLastAnswer : FFirstUnanswered;
+    SetPanel(kPanelConnected,
+             silent ? t.PanelNoAnswer.arg(since.toString(QStringLiteral("HH:mm:ss"))) : t.Connected);
+    if (QLabel* panel = Panel(kPanelConnected)) {
+        panel->setStyleSheet(silent ? QStringLiteral("color: #b00000;") : QString());
+        panel->setToolTip(silent ? t.HintNoAnswer : QString());
+    }
 }
 
 void TComPortConnection::ShowLocalEcho() {
@@ -231,7 +261,12 @@ void TComPortConnection::Disconnect() {
         OnTrafficConnected(false);
     FDm.Bus.Close();
     FDm.Bus.OnLocalEchoDetected = nullptr;
+    FDm.ComAccessPoint.OnOutcome = nullptr;
     SetPanel(kPanelConnected, QString());
+    if (QLabel* panel = Panel(kPanelConnected)) {
+        panel->setStyleSheet(QString());
+        panel->setToolTip(QString());
+    }
     SetPanel(kPanelEcho, QString());
 }
 

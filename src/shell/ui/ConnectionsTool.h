@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+
 #include "protocol/TransferProtocol.h"
 
 #include <QList>
@@ -123,9 +125,21 @@ public:
     TBusSettingsForm& SettingsDialog();
     TFindDevices& ScanDialog();
 
+    // After this many exchanges in a row without an answer, over at least kSilentMs, the state
+    // panel says since when nothing answered; the next answer puts "Connected" back.
+    static constexpr int kSilentExchanges = 3;
+    static constexpr qint64 kSilentMs = 2000;
+
 private:
     // The bus found out that the line echoes: say so where the connection's state is shown.
     void ShowLocalEcho();
+    // One exchange's outcome, for the state panel.
+    void NoteAnswer(bool Answered);
+    void ShowState();
+
+    int FUnanswered = 0;
+    QDateTime FLastAnswer;
+    QDateTime FFirstUnanswered;
 
     std::unique_ptr<TBusSettingsForm> FSettings;
     std::unique_ptr<TFindDevices> FScan;

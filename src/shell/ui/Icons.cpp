@@ -1,5 +1,7 @@
 #include "shell/ui/Icons.h"
 
+#include "model/DeviceRegister.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -41,6 +43,27 @@ QIcon ToolIcon(TToolIcon Which) {
     return {};
 }
 
+namespace {
+
+QIcon Badge(const char* Text, const QColor& Colour) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Colour);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(13);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(pixmap.rect(), Qt::AlignCenter, QString::fromUtf8(Text));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
 QIcon FamilyIcon(int Family) {
     struct TBadge {
         const char* Text;
@@ -51,20 +74,15 @@ QIcon FamilyIcon(int Family) {
         {"DI", QColor(200, 130, 30)}, {"DO", QColor(170, 60, 60)},
     };
     const TBadge& b = badges[Family >= 0 && Family <= 4 ? Family : 0];
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(b.Colour);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(13);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(pixmap.rect(), Qt::AlignCenter, QString::fromLatin1(b.Text));
-    return QIcon(pixmap);
+    return Badge(b.Text, b.Colour);
+}
+
+QIcon DeviceIcon(quint32 TypeCode, int Family) {
+    if (IsWeightController(TypeCode))
+        return Badge("W", QColor(110, 80, 170));
+    if (IsSensorThermometer(TypeCode))
+        return Badge("T°", QColor(200, 70, 120));
+    return FamilyIcon(Family);
 }
 
 QImage ProgramIconImage(int Size) {

@@ -3,6 +3,7 @@
 #include "apps/AppFramework.h"
 #include "apps/ui/AppSelectorDlg.h"
 #include "emulator/EmulatorStart.h"
+#include "emulator/EmulatorTcpServer.h"
 #include "emulator/VirtualDeviceManager.h"
 #include "emulator/ui/EmulatorForm.h"
 #include "emulator/ui/EmulatorStatsView.h"
@@ -682,14 +683,17 @@ void TMainForm::SetEmulatorActive(bool On) {
         StopEmulator(*FDm.VDMgr, *FDm.VDTcp);
         FDm.VDMgr->ClearDevices();
         // The traffic monitor stops watching; whoever watched before keeps watching.
-        FDm.VDMgr->OnFrame = FEmulatorObserver;
-        FEmulatorObserver = nullptr;
+        if (FDemoEmulatorPort.isEmpty()) {
+            FDm.VDMgr->OnFrame = FEmulatorObserver;
+            FEmulatorObserver = nullptr;
+        }
     } else if (!On) {
         StopEmulator(*FDm.VDMgr, *FDm.VDTcp);
         FDm.VDMgr->ClearDevices();
-    } else if (!FDm.EmulatorActive) {
+    } else if (!FDm.EmulatorActive && FDemoEmulatorPort.isEmpty()) {
         // The monitor sees what an outside master exchanges with the emulated devices, decoded in
-        // the emulator's protocol; an observer already there is chained, not replaced.
+        // the emulator's protocol; an observer already there is chained, not replaced. (The demo's
+        // master is this program, whose own frames the monitor shows already.)
         FEmulatorObserver = FDm.VDMgr->OnFrame;
         FDm.VDMgr->OnFrame = [this](int Direction, const quint8* Data, int Length) {
             if (FEmulatorObserver)
@@ -699,7 +703,7 @@ void TMainForm::SetEmulatorActive(bool On) {
         FTraffic->SetProtocol(FDm.VDMgr->Protocol() == TVirtualDeviceManager::kProtocolModbus ? tpModbus
                                                                                               : tpNerix);
     }
-    FTraffic->SetEmulatorRunning(On);
+    FTraffic->SetEmulatorRunning(On && FDemoEmulatorPort.isEmpty());
     FDm.EmulatorActive = On;
     // Hidden, the instruments could never be reached; shown, they work only while devices exist.
     MenuVirtualTools->menuAction()->setVisible(On);
@@ -711,8 +715,15 @@ void TMainForm::SetEmulatorActive(bool On) {
         a->setEnabled(On);
 }
 
+void TMainForm::SetDemoLine(const QString& EmulatorPort) {
+    FDemoEmulatorPort = EmulatorPort;
+    SetEmulatorActive(FDm.VDMgr->Active() && FDm.VDMgr->DeviceCount() > 0);
+}
+
 void TMainForm::actEmulatorExecute() {
-    if (FDm.EmulatorActive) {
+    const bool demo = !FDemoEmulatorPort.isEmpty();
+    // The item stops a running emulator of the user's; the demo's line is never taken away.
+    if (FDm.EmulatorActive && !demo) {
         SetEmulatorActive(false);
         return;
     }
@@ -723,9 +734,17 @@ void TMainForm::actEmulatorExecute() {
         confirmed = OnEmulatorSetup();
     } else {
         TEmulatorForm form(*FDm.VDMgr, *FDm.VDTcp, *FOptions.EmulatorPoints(), this);
-        confirmed = form.exec() == QDialog::Accepted;
+        if (demo)
+            form.KeepLine(FDemoEmulatorPort);
+        confirmed = (OnEmulatorForm ? OnEmulatorForm(form) : form.exec()) == QDialog::Accepted;
     }
-    SetEmulatorActive(confirmed && FDm.VDMgr->DeviceCount() > 0);
+    // On the demo, closing the window leaves its emulator as it runs; only a failed start stops it.
+    const bool running = FDm.VDMgr->DeviceCount() > 0 && (FDm.VDMgr->Active() || FDm.VDTcp->Listening());
+    const bool on = demo ? running : confirmed && FDm.VDMgr->DeviceCount() > 0;
+    if (on && FDm.EmulatorActive)
+        FInstruments->EmulatorStarted(); // new devices: the open instruments list them again
+    else
+        SetEmulatorActive(on);
 }
 
 void TMainForm::actEmulatorStatsExecute() {

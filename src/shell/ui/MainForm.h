@@ -13,6 +13,7 @@ class TComPortConnection;
 class TConfigTransferUi;
 class TCustomConnectionConfig;
 class TDm;
+class TEmulatorForm;
 class TEmulatorStatsForm;
 class TLauncher;
 class TTcpPortConnection;
@@ -32,6 +33,9 @@ public:
     void SetLanguage(int Language);
     void ApplyMode(bool Lite);
     void SetEmulatorActive(bool On);
+    // The emulator serves the demo's line at EmulatorPort: it runs from the start, with its
+    // instruments, and the emulator window changes its devices without taking the line away.
+    void SetDemoLine(const QString& EmulatorPort);
     // Re-reads the texts of every window made at start-up.
     void BroadcastUpdateLanguage();
     // Refills the catalogue in the current language.
@@ -66,6 +70,8 @@ public:
     std::function<void()> OnDeviceSettings;
     // The emulator's set-up window: true when it was confirmed with devices to emulate.
     std::function<bool()> OnEmulatorSetup;
+    // Runs the emulator window instead of its exec (tests): the dialog's result.
+    std::function<int(TEmulatorForm& Form)> OnEmulatorForm;
 
     QTreeWidget* DeviceList = nullptr;
     QToolButton* btnAP = nullptr;
@@ -135,6 +141,7 @@ private:
     std::unique_ptr<TTrafficAttachDockDM> FTrafficDock;
     // Whoever watched the emulator's frames before the traffic monitor joined in.
     std::function<void(int Direction, const quint8* Data, int Length)> FEmulatorObserver;
+    QString FDemoEmulatorPort;
     TEmulatorStatsForm* FEmulatorStats = nullptr;
     TVirtualInstruments* FInstruments = nullptr;
     std::unique_ptr<TConfigTransferUi> FConfigUi;

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,13 +44,28 @@ protected:
 
 TEST_F(EmulatorWindow, RowsBoxesAndTexts) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Select devices"));
-    ASSERT_EQ(form.DeviceList->topLevelItemCount(), 10);
+    // The rows, then every other model the emulator serves (the command line offers the same).
+    ASSERT_EQ(form.DeviceList->topLevelItemCount(), 13);
     EXPECT_EQ(form.DeviceList->topLevelItem(4)->text(0), QStringLiteral("KVD-DI-BUS"));
     EXPECT_EQ(form.DeviceList->topLevelItem(9)->text(1), QStringLiteral("1"));
-    EXPECT_EQ(form.PortBox->count(), 255);
+    EXPECT_EQ(form.DeviceList->topLevelItem(10)->text(0), QStringLiteral("KVD-DIO-VIXPro"));
+    EXPECT_EQ(form.DeviceList->topLevelItem(11)->text(0), QStringLiteral("KVD-P340-BUS"));
+    EXPECT_EQ(form.DeviceList->topLevelItem(12)->text(0), QStringLiteral("KVD-VEVA-BUS"));
     EXPECT_EQ(form.RateBox->itemText(0), QStringLiteral("br110"));
     EXPECT_EQ(form.RateBox->itemText(12), QStringLiteral("br115200"));
-    // The options' choices (COM2, br9600, Nerix by default).
+    EXPECT_EQ(form.ProtocolBox->count(), 3);
+    EXPECT_EQ(form.ProtocolBox->itemText(2), QStringLiteral("Nerix and Modbus RTU"));
+    // The ports that exist, not COM1 to COM255; the stored choice (COM2) stays, by its name, though
+    // nothing stands for it now.
+    TPortsFolder ports;
+    TPtyPair pty;
+    ports.Link(7, pty.SlavePath());
+    form.ListPorts();
+    const int seven = form.PortBox->findData(7);
+    ASSERT_GE(seven, 0);
+    EXPECT_TRUE(form.PortBox->itemText(seven).startsWith(QLatin1String("COM7 (pts/")))
+        << form.PortBox->itemText(seven).toStdString();
+    EXPECT_EQ(form.PortBox->findData(250), -1);
     EXPECT_EQ(form.PortBox->currentText(), QStringLiteral("COM2"));
     EXPECT_EQ(form.RateBox->currentText(), QStringLiteral("br9600"));
     EXPECT_EQ(form.ProtocolBox->currentText(), QStringLiteral("Nerix"));
@@ -76,13 +92,17 @@ TEST_F(EmulatorWindow, ApplyStartsTheBusAndKeepsTheChoices) {
     TPortsFolder ports;
     TPtyPair pty;
     ports.Link(7, pty.SlavePath());
+    form.ListPorts();
     Check(4); // KVD-DI-BUS: its devices report type 10
     Check(0);
-    form.PortBox->setCurrentIndex(6);
+    form.PortBox->setCurrentIndex(form.PortBox->findData(7));
     form.RateBox->setCurrentIndex(9);
     form.ProtocolBox->setCurrentIndex(1);
+    form.LineTimeCheck->setChecked(true);
     form.ApplyBtn->click();
     ASSERT_TRUE(manager.Active()) << messages.join(QLatin1Char(';')).toStdString();
+    EXPECT_TRUE(manager.LineTime());
+    EXPECT_TRUE(options.EmulatorPoints()->LineTime());
     EXPECT_EQ(form.result(), QDialog::Accepted);
     ASSERT_EQ(manager.DeviceCount(), 2);
     EXPECT_EQ(manager.DeviceAt(0)->TypeCode(), 0u);
@@ -94,15 +114,35 @@ TEST_F(EmulatorWindow, ApplyStartsTheBusAndKeepsTheChoices) {
     manager.SetActive(false);
 }
 
-TEST_F(EmulatorWindow, APortThatDoesNotOpenLeavesNoDevices) {
-    TPortsFolder ports; // COM250 stands for nothing
+TEST_F(EmulatorWindow, APortThatDoesNotOpenLeavesNoDevicesAndSaysWhichAndWhy) {
+    // COM250 stands for a plain file: there, but no serial line.
+    TPortsFolder ports;
+    QFile file(ports.dir.filePath(QStringLiteral("not-a-line")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ports.Link(250, file.fileName());
+    form.ListPorts();
     Check(1);
-    form.PortBox->setCurrentIndex(249);
+    form.PortBox->setCurrentIndex(form.PortBox->findData(250));
     form.ApplyBtn->click();
-    EXPECT_EQ(messages, QStringList{QStringLiteral("COM-port connection error")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QLatin1String("COM-port connection error\nCOM250")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QLatin1String("not-a-line: "))) << messages[0].toStdString();
     EXPECT_EQ(manager.DeviceCount(), 0);
     EXPECT_FALSE(manager.Active());
     EXPECT_EQ(options.EmulatorPoints()->Port(), 1); // not stored
+
+    // A stored port that is not there now (beyond the fixed table, and not in the folder): named,
+    // with the reason.
+    messages.clear();
+    options.EmulatorPoints()->SetPort(199);
+    form.LoadOptions();
+    EXPECT_EQ(form.PortBox->currentText(), QStringLiteral("COM200"));
+    form.ApplyBtn->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QLatin1String("COM200 names no serial device")))
+        << messages[0].toStdString();
 }
 
 } // namespace

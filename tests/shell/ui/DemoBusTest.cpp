@@ -1,6 +1,7 @@
 #include "shell/DemoBus.h"
 #include "discovery/ui/FindDevices.h"
 #include "emulator/VirtualDeviceManager.h"
+#include "emulator/ui/EmulatorForm.h"
 #include "measurement/Responder.h"
 #include "options/AdminOptions.h"
 #include "options/OptionsDm.h"
@@ -9,8 +10,11 @@
 #include "shell/ui/MainForm.h"
 #include "views/ChannelWindows.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QTreeWidget>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -44,9 +48,9 @@ TEST(DemoBus, ConnectAndSearchListTheDemoModulesWithTheirManagersControllersAndF
         EXPECT_EQ(form.DeviceList->topLevelItem(9)->text(0), QStringLiteral("0x0A (10)"));
         EXPECT_EQ(form.DeviceList->topLevelItem(10)->text(3), QStringLiteral("KVD-DIO-VIXPro"));
         EXPECT_EQ(form.DeviceList->topLevelItem(11)->text(3), QStringLiteral("KVD-P340-BUS"));
-        // The twelve-bus thermometer, under its catalogue record's name.
+        // The twelve-bus thermometer, under its model name.
         EXPECT_EQ(form.DeviceList->topLevelItem(12)->text(0), QStringLiteral("0x0D (13)"));
-        EXPECT_EQ(form.DeviceList->topLevelItem(12)->text(3), QStringLiteral("KVD-TC-BUS"));
+        EXPECT_EQ(form.DeviceList->topLevelItem(12)->text(3), QStringLiteral("KVD-VEVA-BUS"));
 
         // Every module that has a manager or a health controller lists it on its objects page, so its
         // window can be opened from "Settings".
@@ -79,6 +83,85 @@ TEST(DemoBus, ConnectAndSearchListTheDemoModulesWithTheirManagersControllersAndF
     }
     // The user's ports folder is back as it was.
     EXPECT_EQ(qgetenv("DOVUVAVAROVOD_PORTS"), ports);
+}
+
+// The demo as a newcomer uses it: its emulator runs, with its instruments, from the start; the
+// emulator window opened and closed, or applied with other devices, leaves the line answering; its
+// inputs move; and a line where nothing answers any more is said to be so in the status bar.
+TEST(DemoBus, TheEmulatorWindowLeavesTheLineAliveAndTheStatusBarTellsTheTruth) {
+    TDemoBus demo;
+    TOptionsDm options(demo.Folder());
+    TDm dm;
+    TDemoBus::Configure(*options.AdminOptions());
+    ASSERT_TRUE(demo.Start(*dm.VDMgr)) << demo.Error().toStdString();
+    TMainForm form(dm, *options.AdminOptions());
+    form.ComConnection().OnError = [](const QString& t) { ADD_FAILURE() << t.toStdString(); };
+    form.SetDemoLine(demo.EmulatorPort());
+    EXPECT_TRUE(dm.EmulatorActive);
+    EXPECT_TRUE(form.actGenerator->isEnabled());
+    form.FormActivate();
+    form.ConnectBtnClick();
+    ASSERT_TRUE(form.ComConnection().IsConnected());
+    TModbusResponder responder(&dm.Bus, dm.CurrentAccessPoint);
+    auto answers = [&] {
+        float value = -1;
+        return responder.ReadValue(1, 1, value) && std::isfinite(value);
+    };
+    auto state = [&] { return form.ComConnection().Panel(TComPortConnection::kPanelConnected)->text(); };
+    ASSERT_TRUE(answers());
+    EXPECT_EQ(state(), QStringLiteral("Connected"));
+
+    // Opened and closed without Apply: nothing changes.
+    int shown = 0;
+    form.OnEmulatorForm = [&](TEmulatorForm& f) {
+        ++shown;
+        EXPECT_FALSE(f.PortBox->isEnabled());
+        EXPECT_EQ(f.PortBox->currentText(), QStringLiteral("The demo line (the program's COM1)"));
+        EXPECT_FALSE(f.TcpCheck->isEnabled());
+        EXPECT_EQ(f.ProtocolBox->currentIndex(), TVirtualDeviceManager::kProtocolBoth);
+        int checked = 0;
+        for (int i = 0; i < f.DeviceList->topLevelItemCount(); ++i)
+            checked += f.DeviceList->topLevelItem(i)->checkState(0) == Qt::Checked;
+        EXPECT_EQ(checked, 13); // the devices that run
+        return int(QDialog::Rejected);
+    };
+    form.actEmulator->trigger();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(dm.EmulatorActive);
+    EXPECT_TRUE(dm.VDMgr->Active());
+    EXPECT_EQ(dm.VDMgr->DeviceCount(), 13);
+    EXPECT_TRUE(answers());
+
+    // Applied with two analog input modules and nothing else: those run, on the same line.
+    form.OnEmulatorForm = [&](TEmulatorForm& f) {
+        for (int i = 0; i < f.DeviceList->topLevelItemCount(); ++i)
+            f.DeviceList->topLevelItem(i)->setCheckState(0, i == 0 ? Qt::Checked : Qt::Unchecked);
+        f.DeviceList->topLevelItem(0)->setText(1, QStringLiteral("2"));
+        f.ApplyBtn->click();
+        return f.result();
+    };
+    form.actEmulator->trigger();
+    EXPECT_TRUE(dm.EmulatorActive);
+    EXPECT_EQ(dm.VDMgr->DeviceCount(), 2);
+    EXPECT_TRUE(answers());
+    float second = -1;
+    EXPECT_TRUE(responder.ReadValue(2, 1, second));
+    // The port the user may have stored is not the demo's business.
+    EXPECT_EQ(options.AdminOptions()->EmulatorPoints()->Port(), 1);
+
+    // The line goes dead: a few failed exchanges over two seconds, and the status bar says so.
+    dm.VDMgr->SetActive(false);
+    EXPECT_FALSE(answers());
+    EXPECT_EQ(state(), QStringLiteral("Connected")); // one miss is no dead line
+    QThread::msleep(TComPortConnection::kSilentMs + 100);
+    for (int i = 0; i < TComPortConnection::kSilentExchanges; ++i)
+        EXPECT_FALSE(answers());
+    EXPECT_TRUE(state().startsWith(QLatin1String("No answer since "))) << state().toStdString();
+    dm.VDMgr->SetActive(true);
+    EXPECT_TRUE(answers());
+    EXPECT_EQ(state(), QStringLiteral("Connected"));
+    form.ConnectBtnClick();
+    EXPECT_TRUE(form.close());
 }
 
 } // namespace
