@@ -92,6 +92,10 @@ void Fill(T& Map) {
         Map.SetEntry(13, 3344, 3352, T::tblI5);
         Map.SetEntry(14, 3600, 3608, T::tblI5);
         break;
+    case 21: // KVD-P340-BUS: the first two analog inputs and the file manager (object 18)
+        Block(Map, 1, 2, 0, 32, T::tblA);
+        Block(Map, 18, 18, 16, 34, T::tblI9);
+        break;
     case 30: // KVD-VEVA-BUS: the sensor buses, then the signalling object's eight properties
         Block(Map, 1, 12, 0, 30, T::tblMS);
         Map.SetEntry(13, 3328, 3342, T::tblI8);
@@ -170,7 +174,7 @@ bool TDeviceRegisterMap::Lookup(quint16 Address, quint8& Channel, quint16& Regis
 }
 
 TModbusMapManager::TModbusMapManager() {
-    for (quint16 code : {0, 1, 2, 3, 4, 10, 5, 6, 7, 8, 17, 30})
+    for (quint16 code : {0, 1, 2, 3, 4, 10, 5, 6, 7, 8, 17, 21, 30})
         FMaps.push_back(std::make_unique<TDeviceRegisterMap>(code));
 }
 

@@ -1,4 +1,8 @@
 #include "emulator/VirtualChannel.h"
+#include "bus/BaudRate.h"
+#include "emulator/VirtualDeviceManager.h"
+#include "model/BusSettings.h"
+#include "protocol/TransferProtocol.h"
 
 #include "emulator/VirtualDevice.h"
 #include "model/ZUVOModule.h"
@@ -55,6 +59,23 @@ void TVirtualSystemChannel::SetMachineTime(quint32 Seconds) {
     FMachineTimeSetAt = TickCount();
 }
 
+quint32 TVirtualSystemChannel::BusSettingsWord() const {
+    // The address, fixed for the device's life, and the line the emulator listens on: what a
+    // device on that line would say of itself.
+    TBusSettings bus;
+    bus.Address = FAddress;
+    const TVirtualDeviceManager* manager = Device() ? Device()->Manager() : nullptr;
+    if (manager) {
+        const TBaudRate rate = BaudRateOfBits(manager->BaudRateValue());
+        bus.BaudCode = quint8(rate == brCustom ? br9600 : rate);
+        bus.Protocol =
+            quint8(manager->Protocol() == TVirtualDeviceManager::kProtocolModbus ? tpModbus : tpNerix);
+        bus.ParityCode = quint8(manager->LineParity());
+        bus.StopBitsCode = quint8(manager->LineStopBits());
+    }
+    return bus.Encode();
+}
+
 bool TVirtualSystemChannel::UnlockCheck() {
     const bool open = FUnlockSlot == kUnlockCode;
     FUnlockSlot = 0;
@@ -70,7 +91,7 @@ std::optional<quint32> TVirtualSystemChannel::ReadRegister(quint16 Register) {
     case spChannelMask:
         return FChannelMask;
     case 3:
-        return FAddress; // the bus address alone, fixed for the device's life
+        return BusSettingsWord();
     case spFirmwareVersion:
         return kFirmwareVersion;
     case spMachineTime:

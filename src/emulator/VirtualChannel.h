@@ -80,6 +80,8 @@ public:
 
     quint32 TypeCode() const { return FTypeCode; }
     quint8 Address() const { return FAddress; }
+    // System property 3: the address and the settings of the line the emulator listens on.
+    quint32 BusSettingsWord() const;
     void SetAddress(quint8 Value) { FAddress = Value; }
     quint32 SerialNumber() const { return FSerialNumber; }
     void SetSerialNumber(quint32 Value) { FSerialNumber = Value; }

@@ -152,6 +152,14 @@ quint32 TVirtualDeviceManager::BaudRateValue() const {
     return FReader->Port().BaudRateValue();
 }
 
+int TVirtualDeviceManager::LineParity() const {
+    return int(FReader->Port().Parity());
+}
+
+int TVirtualDeviceManager::LineStopBits() const {
+    return int(FReader->Port().StopBits());
+}
+
 void TVirtualDeviceManager::SetBaudRateValue(quint32 Value) {
     if (!Port().IsOpen())
         Port().SetBaudRateValue(Value);

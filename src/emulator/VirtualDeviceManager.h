@@ -94,6 +94,9 @@ public:
     void SetPortName(const QString& Name);
     void SetBaudRateValue(quint32 Value);
     quint32 BaudRateValue() const;
+    // The port's parity (TParity) and stop bits (TStopBits), as the bus settings word codes them.
+    int LineParity() const;
+    int LineStopBits() const;
     // 0 Nerix, 1 Modbus RTU, 2 both; any other value ignores all received data.
     int Protocol() const { return FProtocol; }
     void SetProtocol(int Value) { FProtocol = Value; }

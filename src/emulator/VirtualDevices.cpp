@@ -160,10 +160,36 @@ void TVirtualKVDDIOVIXPro::Restore() {
     FMap = FFlashMap;
 }
 
-// The mask names the file manager alone, so the device properties window offers only what answers.
-TVirtualP340BUS::TVirtualP340BUS(TVirtualDeviceManager* Manager)
-    : TVirtualDevice(Manager, 21, 1u << (kFileManagerObject - 1)) {
+namespace {
+
+// An analog input of the weight controller: beside the usual registers, the quantities of the mains
+// it measures (properties 32, 34 and 35, which the power measurer reads). The emulator has no
+// mains: each reads as the input's own value.
+class TVirtualP340AIChannel : public TVirtualAIChannel {
+public:
+    using TVirtualAIChannel::TVirtualAIChannel;
+
+protected:
+    std::optional<quint32> ReadRegister(quint16 Register) override {
+        if (Register == 32 || Register == 34 || Register == 35)
+            return Output();
+        return TVirtualAIChannel::ReadRegister(Register);
+    }
+};
+
+} // namespace
+
+// The objects of the catalogue's record up to the health controller: the mask names them, so the
+// device properties window offers only what answers (the four temperature buses are not emulated).
+TVirtualP340BUS::TVirtualP340BUS(TVirtualDeviceManager* Manager) : TVirtualDevice(Manager, 21, 0x1FFFFF) {
+    AddChannels<TVirtualP340AIChannel>(1, 2);
+    AddChannels<TVirtualDOChannel>(3, 8);
+    AddChannels<TVirtualDIChannel>(11, 4);
+    AddChannels<TVirtualAOChannel>(15, 2);
+    AddAuxiliary<TVirtualDIOManager>(17);
     AddAuxiliary<TVirtualFileManager>(kFileManagerObject);
+    AddChannels<TVirtualP340AIChannel>(19, 2);
+    AddAuxiliary<TVirtualHealthController>(21);
 }
 
 std::unique_ptr<TVirtualDevice> CreateVirtualDevice(TVirtualDeviceManager* Manager, quint32 TypeCode) {

@@ -106,7 +106,8 @@ private:
     TMapBlock FFlashMap{};
 };
 
-// The weight controller, as far as the emulator goes: its file manager (object 18) and nothing else.
+// The weight controller: its analog inputs (1, 2, 19, 20), outputs (3..10), inputs (11..14), analog
+// outputs (15, 16), manager (17), file manager (18) and health controller (21).
 class TVirtualP340BUS : public TVirtualDevice {
 public:
     static constexpr quint8 kFileManagerObject = 18;

@@ -1,7 +1,9 @@
 // The emulator on a real pseudo-terminal: the test is the bus master on the pty's master end.
 #include "bus/CPDrv.h"
 #include "emulator/VirtualChannel.h"
+#include "emulator/VirtualDevice.h"
 #include "emulator/VirtualDeviceManager.h"
+#include "emulator/VirtualFileManager.h"
 #include "protocol/Crc16.h"
 #include "support/ModbusFrames.h"
 #include "support/ModbusMaster.h"
@@ -434,6 +436,31 @@ TEST_F(EmulatorPort, LineTimeHoldsEachAnswerForWhatARealLineTakes) {
     manager.SetActive(false);
     manager.Port().SetParity(ptEVEN);
     EXPECT_EQ(manager.CharactersUs(25.5), 29219); // 11 bits a character
+}
+
+} // namespace
+
+namespace {
+
+// The weight controller's file manager through Modbus: object 18's properties at 256 * 18 + 16 on,
+// two registers each, most significant first.
+TEST_F(EmulatorPort, TheWeightControllersFileManagerAnswersModbus) {
+    manager.AddDevices(21, 1); // at 3
+    Start(TVirtualDeviceManager::kProtocolModbus);
+    const auto* files = dynamic_cast<const TVirtualFileManager*>(manager.DeviceAt(2)->AuxiliaryAt(18));
+    ASSERT_NE(files, nullptr);
+    const QByteArray a = Exchange(ModbusRead(3, 4624, 2), 9);
+    ASSERT_EQ(a.size(), 9) << Hex(a).constData();
+    EXPECT_EQ(a.left(3), QByteArray::fromHex("030304"));
+    const quint32 count = quint32(quint8(a[3])) << 24 | quint32(quint8(a[4])) << 16 |
+                          quint32(quint8(a[5])) << 8 | quint32(quint8(a[6]));
+    EXPECT_EQ(count, quint32(files->Files().size()));
+    // Its analog inputs too, and its bus settings say the line's speed (9600 bit/s: code 7 - 1).
+    EXPECT_EQ(Exchange(ModbusRead(3, 256, 2), 9).size(), 9);
+    const QByteArray bus = Exchange(ModbusRead(3, 6, 2), 9);
+    ASSERT_EQ(bus.size(), 9) << Hex(bus).constData();
+    EXPECT_EQ(quint8(bus[5]), 6) << Hex(bus).constData();
+    EXPECT_EQ(quint8(bus[6]), 3) << Hex(bus).constData();
 }
 
 } // namespace

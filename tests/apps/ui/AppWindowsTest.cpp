@@ -1,5 +1,5 @@
-// The application windows against a scripted KVD-P340-BUS on a pseudo-terminal (the emulator has no
-// weight controller): the selector, the control panel's rules, the two applications' values and the
+// The application windows against a scripted KVD-P340-BUS on a pseudo-terminal, and against the
+// emulated one of the demo: the selector, the control panel's rules, the two applications' values and the
 // log file they write, and the parameter editor on a registry file of the test's own.
 #include "../../views/ui/ViewsUiSupport.h"
 
@@ -8,9 +8,12 @@
 #include "apps/ui/P340Apps.h"
 #include "bus/ComPortAccessPoint.h"
 #include "bus/PowerRSBus.h"
+#include "emulator/DemoSignals.h"
+#include "emulator/VirtualDeviceManager.h"
 #include "model/DiscreteModules.h"
 #include "model/Ranges.h"
 #include "options/RegistryContainer.h"
+#include "platform/PtyCable.h"
 #include "support/ScriptedDevice.h"
 #include "support/TestFiles.h"
 
@@ -372,4 +375,58 @@ TEST(ParameterEditor, EditsAreCheckedShownAndSavedOnClose) {
     EXPECT_EQ(w.Kv->AsString(), QStringLiteral("0.000"));
     EXPECT_EQ(w.AppController.Saver().Directory(), TCustomFileSaver::DefaultDirectory())
         << "an empty folder falls back to the documents";
+}
+
+// On the demo the weight controller is the emulator's: both applications read every value, none
+// says "no answer".
+TEST(WeightController, EveryValueOfTheEmulatedControllerIsRead) {
+    TEnglishAfterwards english;
+    QTemporaryDir tmp;
+    qputenv("DOVUVAVAROVOD_REGISTRY", tmp.filePath(QStringLiteral("registry.ini")).toUtf8());
+    TPtyCable cable;
+    ASSERT_TRUE(cable.Ok());
+    TVirtualDeviceManager manager;
+    manager.AddDevices(21, 1);
+    // Moving inputs as on the demo (a read of 0 would look like an echo of its request to a line
+    // that has not yet learned whether it echoes, and wait out the time-out).
+    TDemoSignals demo(manager);
+    demo.Tick(1000);
+    manager.SetPortName(cable.EndB());
+    manager.SetActive(true);
+    ASSERT_TRUE(manager.Active()) << manager.LastError().toStdString();
+    TPowerRsBus bus;
+    bus.SetPortName(cable.EndA());
+    bus.SetInputTimeout(200);
+    TComPortAccessPoint ap;
+    ap.SetBus(&bus);
+    ap.SetActive(true);
+    TP340BUS module;
+    module.SetAP(&ap);
+    module.SetAddress(1);
+    {
+        TP340DazoruDarideridaDlg w(&module);
+        w.AppController.Start();
+        w.AppController.Refresh();
+        ASSERT_EQ(w.AnalogGrid->rowCount(), 4);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NE(Cell(w.AnalogGrid, k, 1), QStringLiteral("no answer")) << k;
+            EXPECT_FALSE(Cell(w.AnalogGrid, k, 2).isEmpty()) << "the range's unit, read: " << k;
+        }
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(Cell(w.DiscreteGrid, i, 1) == QLatin1String("On") ||
+                        Cell(w.DiscreteGrid, i, 1) == QLatin1String("Off"))
+                << Cell(w.DiscreteGrid, i, 1).toStdString();
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(Cell(w.DiscreteGrid, i, 3), QStringLiteral("Off")) << i;
+    }
+    {
+        TP340PowerNetAnalizerDlg w(&module);
+        w.AppController.Refresh();
+        for (int k = 0; k < 4; ++k)
+            for (int c = 1; c <= 4; ++c)
+                EXPECT_NE(Cell(w.ValuesGrid, k, c), QStringLiteral("no answer")) << k << ", " << c;
+    }
+    ap.SetActive(false);
+    manager.SetActive(false);
+    qunsetenv("DOVUVAVAROVOD_REGISTRY");
 }

@@ -61,8 +61,8 @@ TEST(DemoBus, ConnectAndSearchListTheDemoModulesWithTheirManagersControllersAndF
             std::set<int> kinds;
             for (const TChannelRow& row : ChannelRowsOf(device, dm.DeviceRegister))
                 kinds.insert(row.Kind);
-            const std::set<quint32> managers = {4, 6, 7, 8, 10, 17, 39};
-            const std::set<quint32> controllers = {2, 3, 6, 7, 8, 17, 39};
+            const std::set<quint32> managers = {4, 6, 7, 8, 10, 17, 21, 39};
+            const std::set<quint32> controllers = {2, 3, 6, 7, 8, 17, 21, 39};
             EXPECT_EQ(kinds.count(ckDioManager) == 1, managers.count(device.TypeCode) == 1);
             EXPECT_EQ(kinds.count(ckHealthController) == 1, controllers.count(device.TypeCode) == 1);
             EXPECT_EQ(kinds.count(ckFileManager) == 1, device.TypeCode == 21);

@@ -223,8 +223,8 @@ TEST(TcpConnection, SearchThroughASerialDeviceServerNerixAndModbus) {
         app.Search(4, modbus ? tpModbus : tpNerix);
         ASSERT_EQ(app.form->DeviceList->topLevelItemCount(), 2);
         EXPECT_EQ(app.Row(0)[0], QStringLiteral("0x01 (1)"));
-        // An emulated device's settings word names no speed: the column stays empty rather than wrong.
-        EXPECT_EQ(app.Row(0)[1], QString());
+        // An emulated device's settings word names the speed of the emulator's line.
+        EXPECT_EQ(app.Row(0)[1], QStringLiteral("br9600"));
         EXPECT_EQ(app.Row(0)[2], modbus ? QStringLiteral("Modbus RTU") : QStringLiteral("Nerix"));
         EXPECT_EQ(app.Row(0)[3], QStringLiteral("KVD-AIK-BUS"));
         EXPECT_EQ(app.Row(1)[3], QStringLiteral("KVD-DO-BUS"));
