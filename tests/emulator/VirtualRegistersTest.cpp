@@ -59,7 +59,7 @@ const std::vector<TRegisterRow> kRows = {
     {System, 0, 0u, 5, false, 0, 0u},
     {System, 1, 1246u, 5, false, 1, 1246u},
     {System, 2, 15u, 5, false, 2, 15u},
-    {System, 3, 1u, 5, false, 3, 1u},
+    {System, 3, 0x601u, 5, false, 3, 0x601u}, // address 1 on the emulator's line: 9600 bit/s (code 7 - 1)
     {System, 4, {}, 0, false},
     {System, 5, {}, 0, true},
     {System, 6, {}, 0, true},
