@@ -1,7 +1,9 @@
 #include "shell/DemoBus.h"
 #include "discovery/ui/FindDevices.h"
 #include "emulator/VirtualDeviceManager.h"
+#include "emulator/VirtualInstruments.h"
 #include "emulator/ui/EmulatorForm.h"
+#include "emulator/ui/InstrumentForms.h"
 #include "measurement/Responder.h"
 #include "options/AdminOptions.h"
 #include "options/OptionsDm.h"
@@ -12,8 +14,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QThread>
 #include <QTreeWidget>
 #include <cmath>
@@ -131,6 +135,26 @@ TEST(DemoBus, TheEmulatorWindowLeavesTheLineAliveAndTheStatusBarTellsTheTruth) {
     EXPECT_TRUE(dm.VDMgr->Active());
     EXPECT_EQ(dm.VDMgr->DeviceCount(), 13);
     EXPECT_TRUE(answers());
+
+    // The generator drives the first analog input: the demo's own sine leaves it alone, and the
+    // value read on the line follows the generator.
+    TGeneratorForm& generator = *form.Instruments().Generator();
+    generator.Fill();
+    ASSERT_TRUE(generator.DeviceBox->currentText().startsWith(QLatin1String("KVD-AIK-BUS Address = 1")))
+        << generator.DeviceBox->currentText().toStdString();
+    generator.ChannelBox->setCurrentIndex(0);
+    generator.WaveBox->setCurrentIndex(gwLevel);
+    generator.NoiseBar->setValue(0);
+    generator.SignalBar->setValue(kGeneratorBarMax);
+    // Each tick is one sample of the input's filter, which takes a few hundred to settle.
+    for (int tick = 0; tick < 300; ++tick) {
+        generator.TimerTimer();
+        if (tick % 10 == 0)
+            QCoreApplication::processEvents(); // the demo's signals tick meanwhile
+    }
+    float driven = -1;
+    ASSERT_TRUE(responder.ReadValue(1, 0, driven)); // channel index 0: the first input
+    EXPECT_NEAR(driven, generator.Range().High, generator.Range().Span() * 0.02);
 
     // Applied with two analog input modules and nothing else: those run, on the same line.
     form.OnEmulatorForm = [&](TEmulatorForm& f) {
