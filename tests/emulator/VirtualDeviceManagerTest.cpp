@@ -41,7 +41,8 @@ TEST(VirtualDeviceManager, AddressesRunOutAt255UntilCleared) {
     ASSERT_EQ(m.DeviceCount(), 1);
     EXPECT_EQ(m.DeviceAt(0)->Address(), 4);
     EXPECT_EQ(ReadReg(m, 4, 0, spSerialNumber), 1249u);
-    EXPECT_EQ(ReadReg(m, 4, 0, 3), 4u);
+    // The bus settings word: the address in its low byte.
+    EXPECT_EQ(ReadReg(m, 4, 0, 3).value_or(0) & 0xFF, 4u);
 }
 
 // Every emulated model: name, type code and mask as the system channel reports them, the channel
@@ -260,7 +261,7 @@ TEST(VirtualSystemChannel, EveryProtectedWriteNeedsItsOwnUnlock) {
     // The address is fixed for the device's life.
     ASSERT_TRUE(WriteReg(m, 1, 0, spUnlock, kUnlockCode));
     EXPECT_FALSE(WriteReg(m, 1, 0, 3, 9));
-    EXPECT_EQ(ReadReg(m, 1, 0, 3), 1u);
+    EXPECT_EQ(ReadReg(m, 1, 0, 3).value_or(0) & 0xFF, 1u);
 }
 
 } // namespace
