@@ -38,12 +38,8 @@ bool TAccessPoint::Exchange(const quint8* Request, int RequestLength, int Answer
             AnswerLength == RequestLength && std::memcmp(FAnswer.data(), Request, size_t(AnswerLength)) == 0;
         if (AnswerLength > 0)
             std::memcpy(Answer, FAnswer.data(), size_t(AnswerLength));
-        if (OnOutcome)
-            OnOutcome(true);
         return true;
     }
-    if (OnOutcome)
-        OnOutcome(false);
     return false;
 }
 

@@ -33,8 +33,6 @@ public:
 
     // An exchange is waiting for its answer. Handlers that run during that wait (timers, clicks) ask
     // this before starting one of their own, which would be refused.
-    // Told after every exchange that went on the line: whether the answer came (after all attempts).
-    std::function<void(bool Answered)> OnOutcome;
     bool Busy() const { return FBusy; }
 
     bool Active() const { return IsOpen(); }

@@ -146,9 +146,14 @@ bool TPowerRsBus::SendReceive(quint8* Buffer, quint32 RequestLength, quint32 Ans
         const bool ok = Attempt(Buffer, RequestLength, AnswerLength, received, Check, attempt == 0);
         if (OnDataTransfer)
             OnDataTransfer(FRequest.data(), quint16(RequestLength), Buffer, quint16(received));
-        if (ok)
+        if (ok) {
+            if (OnOutcome)
+                OnOutcome(true);
             return true;
+        }
     }
+    if (OnOutcome && FOpen)
+        OnOutcome(false);
     return false;
 }
 

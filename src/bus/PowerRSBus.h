@@ -73,6 +73,9 @@ public:
     std::function<void(int Level)> OnRtsLevel;
     // The bus found that the line echoes and switched LocalEcho on.
     std::function<void()> OnLocalEchoDetected;
+    // Told after every exchange that went on the line, whoever asked for it: whether an answer
+    // came within its attempts.
+    std::function<void(bool Answered)> OnOutcome;
 
 private:
     bool Attempt(quint8* Buffer, quint32 RequestLength, quint32 AnswerLength, quint32& Received,

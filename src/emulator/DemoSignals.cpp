@@ -56,9 +56,14 @@ void TDemoSignals::Tick(qint64 ElapsedMs) {
                     continue;
                 const float value = ai ? DemoAnalogInput(ai->RangeCode(), analog++, ElapsedMs)
                                        : DemoContactInput(discrete++, ElapsedMs);
+                // The generator holds an input while it feeds it, and lets go when it stops.
+                if (channel->InputHeld()) {
+                    FGiven.erase(channel);
+                    continue;
+                }
                 const auto given = FGiven.find(channel);
-                if (given != FGiven.end() && !(channel->Input() == given->second)) {
-                    // Set by someone else since: theirs now (NaN equals nothing, so it stays so).
+                if (!ai && given != FGiven.end() && !(channel->Input() == given->second)) {
+                    // A contact switched by hand: the user's now (NaN equals nothing, so it stays so).
                     given->second = std::nanf("");
                     continue;
                 }

@@ -17,8 +17,8 @@ float DemoAnalogInput(quint16 RangeCode, int Index, qint64 ElapsedMs);
 float DemoContactInput(int Index, qint64 ElapsedMs);
 
 // Keeps the demo bus looking alive: every tick it gives every emulated analog and discrete input its
-// demo value. An input someone else has set since (the generator, the contact) is theirs from then
-// on, and left alone until the devices are replaced.
+// demo value. An input the generator holds is left alone while it does; a discrete input someone
+// switched (the remote contact) stays as they left it until the devices are replaced.
 class TDemoSignals : public QObject {
     Q_OBJECT
 public:

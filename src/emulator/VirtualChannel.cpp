@@ -1,4 +1,5 @@
 #include "emulator/VirtualChannel.h"
+
 #include "bus/BaudRate.h"
 #include "emulator/VirtualDeviceManager.h"
 #include "model/BusSettings.h"
@@ -8,6 +9,7 @@
 #include "model/ZUVOModule.h"
 #include "platform/Ticks.h"
 
+#include <algorithm>
 #include <bit>
 
 TCustomVirtualChannel::TCustomVirtualChannel(TVirtualDevice* Device, quint8 Number, TVirtualChannelKind Kind)
@@ -19,6 +21,14 @@ void TCustomVirtualChannel::SetInput(float X) {
     FInput = X;
     if (OnInputChange)
         OnInputChange();
+}
+
+void TCustomVirtualChannel::HoldInput(int Ms) {
+    FHeldUntil = TickCount() + quint64(std::max(Ms, 0));
+}
+
+bool TCustomVirtualChannel::InputHeld() const {
+    return TickCount() < FHeldUntil;
 }
 
 float TCustomVirtualChannel::OutputAsFloat() const {

@@ -37,6 +37,11 @@ public:
     float Input() const { return FInput; }
     // Stores X as the input, then lets OnInputChange work out what the channel makes of it.
     void SetInput(float X);
+    // An instrument that feeds the input again and again holds it for Ms after each value, so that
+    // nothing else (the demo's moving signals) feeds it meanwhile; the hold ends by itself when the
+    // instrument stops.
+    void HoldInput(int Ms);
+    bool InputHeld() const;
     // The output word; the sequence thread of a discrete output writes it while the window thread
     // reads it, so it is one atomic 32-bit word.
     quint32 Output() const { return FOutput.load(); }
@@ -66,6 +71,7 @@ protected:
 
 private:
     TVirtualDevice* FDevice;
+    quint64 FHeldUntil = 0;
     quint8 FNumber;
     TVirtualChannelKind FKind;
     float FInput = 0;

@@ -1,5 +1,6 @@
 // The demo bus's moving inputs: within each analog input's range, different from input to input,
-// changing with time; discrete inputs that close and open; and an input someone else drives left alone.
+// changing with time; discrete inputs that close and open; an input the generator holds, or a contact
+// switched by hand, left alone.
 #include "emulator/DemoSignals.h"
 #include "emulator/VirtualAnalogChannels.h"
 #include "emulator/VirtualDevice.h"
@@ -46,7 +47,7 @@ TEST(DemoSignals, ContactsCloseAndOpenNowAndThen) {
     EXPECT_LE(changes, 20); // not a flicker
 }
 
-TEST(DemoSignals, TheBusInputsFollowUntilSomeoneElseSetsThem) {
+TEST(DemoSignals, TheBusInputsMoveExceptWhileTheGeneratorHoldsThemOrAContactWasSwitched) {
     TVirtualDeviceManager manager;
     manager.AddDevices(kAik, 1);
     manager.AddDevices(kDi, 1);
@@ -59,13 +60,24 @@ TEST(DemoSignals, TheBusInputsFollowUntilSomeoneElseSetsThem) {
     const float first = ai[0]->Input();
     EXPECT_EQ(first, DemoAnalogInput(static_cast<TCustomVirtualChannelAI*>(ai[0])->RangeCode(), 0, 1000));
     EXPECT_NE(ai[0]->Input(), ai[1]->Input());
-    // The generator takes the second input: the demo leaves it where the generator put it.
+    // The generator holds the second input: the demo leaves it where the generator puts it, and
+    // takes it up again once the generator lets go.
     ai[1]->SetInput(1.25f);
+    ai[1]->HoldInput(60000);
     demo.Tick(4000);
     EXPECT_NE(ai[0]->Input(), first);
     EXPECT_EQ(ai[1]->Input(), 1.25f);
     demo.Tick(9000);
     EXPECT_EQ(ai[1]->Input(), 1.25f);
+    ai[1]->HoldInput(0);
+    demo.Tick(9200);
+    EXPECT_EQ(ai[1]->Input(),
+              DemoAnalogInput(static_cast<TCustomVirtualChannelAI*>(ai[1])->RangeCode(), 1, 9200));
+    // An input set once by something that does not hold it is the demo's again at the next tick.
+    ai[0]->SetInput(3.0f);
+    demo.Tick(9400);
+    EXPECT_EQ(ai[0]->Input(),
+              DemoAnalogInput(static_cast<TCustomVirtualChannelAI*>(ai[0])->RangeCode(), 0, 9400));
     // A contact set by hand stays too.
     di[0]->SetInput(ContactInput(false, true));
     for (qint64 t = 10000; t < 40000; t += 1000) {

@@ -26,6 +26,9 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 
+#include <algorithm>
+#include <cmath>
+
 // --- Chart ---
 
 TInstrumentChart::TInstrumentChart(int Curves, QWidget* parent) : QWidget(parent) {
@@ -343,6 +346,16 @@ void TGeneratorForm::ChannelChosen() {
     Chart->Clear();
     SignalValue->clear();
     NoiseValue->clear();
+    // The generator takes the input over where it is (on the demo, somewhere on its sine), so the
+    // channel does not jump to the bottom of its range when the generator opens.
+    if (const auto* channel = dynamic_cast<const TCustomVirtualChannelAI*>(Channel())) {
+        TInstrumentRange range;
+        range.Load(channel->RangeCode(), true);
+        if (range.Span() > 0) {
+            const double position = (double(channel->Input()) - range.Low) / range.Span() * kGeneratorBarMax;
+            SignalBar->setValue(int(std::lround(std::clamp(position, 0.0, double(kGeneratorBarMax)))));
+        }
+    }
 }
 
 void TGeneratorForm::Tick() {
@@ -357,6 +370,8 @@ void TGeneratorForm::Tick() {
                                                TGeneratorWave(WaveBox->currentIndex()), FWaveClock.elapsed(),
                                                qint64(PeriodEdit->value()) * 1000, FRandom);
     channel->SetInput(float(v.Signal + v.Noise));
+    // Ours for a few ticks: when the generator stops, the input is free again.
+    channel->HoldInput(3 * kTickMs);
     SignalValue->setText(FRange.Text(v.Signal));
     NoiseValue->setText(FRange.Text(v.Noise));
     const qint64 now = QDateTime::currentMSecsSinceEpoch();

@@ -15,10 +15,12 @@
 #include "shell/ui/Icons.h"
 
 #include <QHeaderView>
+
 #include <QLabel>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTreeWidget>
+#include <algorithm>
 
 QString ComPortErrorText(int Port, const QString& DevicePath, const QString& Reason, bool Permission,
                          quint8 Language) {
@@ -143,7 +145,7 @@ bool TComPortConnection::IsConnected() const {
 void TComPortConnection::SetupView() {
     TCustomConnectionConfig::SetupView();
     SetColumns({100, 150, 140, 10, 120}, 3);
-    const int panels[] = {40, 70, 100, 90, 70, 100, 150};
+    const int panels[] = {40, 70, 100, 90, 70, kStatePanelWidth, 150};
     for (int i = 0; i < 7; ++i)
         AddStatusPanel(panels[i], i % 2 == 1 ? Qt::AlignHCenter : Qt::AlignLeft);
     UpdateLanguage();
@@ -216,7 +218,7 @@ bool TComPortConnection::Connect() {
     SetPanel(kPanelBaud, QStringLiteral("br%1").arg(FDm.Bus.BaudRateValue()));
     FUnanswered = 0;
     FLastAnswer = QDateTime();
-    FDm.ComAccessPoint.OnOutcome = [this](bool Answered) { NoteAnswer(Answered); };
+    FDm.Bus.OnOutcome = [this](bool Answered) { NoteAnswer(Answered); };
     ShowState();
     SetPanel(kPanelEcho,
              FDm.Bus.LocalEcho() ? MainUnitLanguage().Texts(CurrentLanguage()).PanelLocalEcho : QString());
@@ -241,11 +243,14 @@ void TComPortConnection::ShowState() {
                         FFirstUnanswered.msecsTo(QDateTime::currentDateTime()) >= kSilentMs;
     // Since the last answer, or since the connection if nothing ever answered.
     const QDateTime since = FLastAnswer.isValid() ? FLastAnswer : FFirstUnanswered;
-    SetPanel(kPanelConnected,
-             silent ? t.PanelNoAnswer.arg(since.toString(QStringLiteral("HH:mm:ss"))) : t.Connected);
+    const QString text =
+        silent ? t.PanelNoAnswer.arg(since.toString(QStringLiteral("HH:mm:ss"))) : t.Connected;
+    SetPanel(kPanelConnected, text);
     if (QLabel* panel = Panel(kPanelConnected)) {
         panel->setStyleSheet(silent ? QStringLiteral("color: #b00000;") : QString());
         panel->setToolTip(silent ? t.HintNoAnswer : QString());
+        // The panel grows to its text, so "No answer since 12:34:56" is read whole in every language.
+        panel->setFixedWidth(std::max(kStatePanelWidth, panel->fontMetrics().horizontalAdvance(text) + 16));
     }
 }
 
@@ -261,11 +266,12 @@ void TComPortConnection::Disconnect() {
         OnTrafficConnected(false);
     FDm.Bus.Close();
     FDm.Bus.OnLocalEchoDetected = nullptr;
-    FDm.ComAccessPoint.OnOutcome = nullptr;
+    FDm.Bus.OnOutcome = nullptr;
     SetPanel(kPanelConnected, QString());
     if (QLabel* panel = Panel(kPanelConnected)) {
         panel->setStyleSheet(QString());
         panel->setToolTip(QString());
+        panel->setFixedWidth(kStatePanelWidth);
     }
     SetPanel(kPanelEcho, QString());
 }

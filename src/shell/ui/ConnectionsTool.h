@@ -129,6 +129,7 @@ public:
     // panel says since when nothing answered; the next answer puts "Connected" back.
     static constexpr int kSilentExchanges = 3;
     static constexpr qint64 kSilentMs = 2000;
+    static constexpr int kStatePanelWidth = 100;
 
 private:
     // The bus found out that the line echoes: say so where the connection's state is shown.

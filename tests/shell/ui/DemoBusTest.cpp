@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -181,9 +182,16 @@ TEST(DemoBus, TheEmulatorWindowLeavesTheLineAliveAndTheStatusBarTellsTheTruth) {
     for (int i = 0; i < TComPortConnection::kSilentExchanges; ++i)
         EXPECT_FALSE(answers());
     EXPECT_TRUE(state().startsWith(QLatin1String("No answer since "))) << state().toStdString();
+    // The panel grew to show the whole text.
+    const QLabel* panel = form.ComConnection().Panel(TComPortConnection::kPanelConnected);
+    EXPECT_GE(panel->width(), panel->fontMetrics().horizontalAdvance(state()));
     dm.VDMgr->SetActive(true);
-    EXPECT_TRUE(answers());
+    // An answer on a path that bypasses the access point (the bus's own transaction, as the
+    // oscilloscope's range reads and the device windows' Modbus use) counts too.
+    quint32 range = 0;
+    EXPECT_TRUE(responder.ReadRangeCode(1, 0, range));
     EXPECT_EQ(state(), QStringLiteral("Connected"));
+    EXPECT_TRUE(answers());
     form.ConnectBtnClick();
     EXPECT_TRUE(form.close());
 }
