@@ -316,7 +316,7 @@ void TEmulatorForm::ApplyBtnClick() {
     setup.Protocol = ProtocolBox->currentIndex();
     const int portNumber = PortBox->currentData().toInt();
     setup.PortName = FKeptPort.isEmpty() ? PortNameOfNumber(portNumber) : FKeptPort;
-    setup.Baud = BaudRateBits(kPortRates[RateBox->currentIndex() + 1]);
+    setup.Baud = FKeptPort.isEmpty() ? BaudRateBits(kPortRates[RateBox->currentIndex() + 1]) : FKeptBaud;
     const bool tcp = TcpCheck->isChecked() && FKeptPort.isEmpty();
     if (!tcp && setup.PortName.isEmpty()) {
         Message(t.MsgComPortError);
@@ -406,6 +406,7 @@ void TEmulatorForm::SelectPort(int Number) {
 
 void TEmulatorForm::KeepLine(const QString& PortName) {
     FKeptPort = PortName;
+    FKeptBaud = FManager.BaudRateValue();
     PortBox->clear();
     PortBox->addItem(EmulatorLanguage().Texts(CurrentLanguage()).DemoLine, 0);
     RateBox->setCurrentIndex(RateBox->findText(QStringLiteral("br%1").arg(FManager.BaudRateValue())));

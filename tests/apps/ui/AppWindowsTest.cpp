@@ -38,19 +38,39 @@ constexpr quint8 kInputObjects[] = {1, 2, 19, 20};
 constexpr quint8 kManagerObject = 17;
 constexpr quint16 kRangeCode = 4; // one with a unit
 
-// A P340 at address 1: input k measures 1.5 + k and reports 220 + k, 5 and 0.95 as its network
-// quantities; outputs 1 and 3 and input 2 are on.
-struct TP340Rig {
+// The program's end of a line to a weight controller at address 1: the bus, its access point and
+// the module, with the registry in a folder of the test's own.
+struct TP340Line {
     TEnglishAfterwards english;
     QTemporaryDir tmp;
-    TScriptedDevice dev;
     TPowerRsBus bus;
     TComPortAccessPoint ap;
     TP340BUS module;
 
-    TP340Rig() {
+    TP340Line() {
         // Never the user's own store.
         qputenv("DOVUVAVAROVOD_REGISTRY", tmp.filePath(QStringLiteral("registry.ini")).toUtf8());
+    }
+    void Open(const QString& Port, int TimeoutMs) {
+        bus.SetPortName(Port);
+        bus.SetInputTimeout(TimeoutMs);
+        ap.SetBus(&bus);
+        ap.SetActive(true);
+        module.SetAP(&ap);
+        module.SetAddress(1);
+    }
+    ~TP340Line() {
+        ap.SetActive(false);
+        qunsetenv("DOVUVAVAROVOD_REGISTRY");
+    }
+};
+
+// A P340 at address 1: input k measures 1.5 + k and reports 220 + k, 5 and 0.95 as its network
+// quantities; outputs 1 and 3 and input 2 are on.
+struct TP340Rig : TP340Line {
+    TScriptedDevice dev;
+
+    TP340Rig() {
         std::map<std::pair<quint8, quint16>, quint32> props;
         for (int k = 0; k < 4; ++k) {
             const quint8 o = kInputObjects[k];
@@ -62,17 +82,9 @@ struct TP340Rig {
         }
         props[{kManagerObject, 0}] = 0x02000500; // outputs 0 and 2 (bits 8, 10), input 1 (bit 25)
         dev.AddNerixDevice(1, props);
-        bus.SetPortName(dev.PortPath());
-        bus.SetInputTimeout(100);
-        ap.SetBus(&bus);
-        ap.SetActive(true);
-        module.SetAP(&ap);
-        module.SetAddress(1);
+        Open(dev.PortPath(), 100);
     }
-    ~TP340Rig() {
-        ap.SetActive(false);
-        qunsetenv("DOVUVAVAROVOD_REGISTRY");
-    }
+    ~TP340Rig() { ap.SetActive(false); }
 };
 
 QString Cell(QTableWidget* Grid, int Row, int Column) {
@@ -380,9 +392,6 @@ TEST(ParameterEditor, EditsAreCheckedShownAndSavedOnClose) {
 // On the demo the weight controller is the emulator's: both applications read every value, none
 // says "no answer".
 TEST(WeightController, EveryValueOfTheEmulatedControllerIsRead) {
-    TEnglishAfterwards english;
-    QTemporaryDir tmp;
-    qputenv("DOVUVAVAROVOD_REGISTRY", tmp.filePath(QStringLiteral("registry.ini")).toUtf8());
     TPtyCable cable;
     ASSERT_TRUE(cable.Ok());
     TVirtualDeviceManager manager;
@@ -394,17 +403,10 @@ TEST(WeightController, EveryValueOfTheEmulatedControllerIsRead) {
     manager.SetPortName(cable.EndB());
     manager.SetActive(true);
     ASSERT_TRUE(manager.Active()) << manager.LastError().toStdString();
-    TPowerRsBus bus;
-    bus.SetPortName(cable.EndA());
-    bus.SetInputTimeout(200);
-    TComPortAccessPoint ap;
-    ap.SetBus(&bus);
-    ap.SetActive(true);
-    TP340BUS module;
-    module.SetAP(&ap);
-    module.SetAddress(1);
+    TP340Line line;
+    line.Open(cable.EndA(), 200);
     {
-        TP340DazoruDarideridaDlg w(&module);
+        TP340DazoruDarideridaDlg w(&line.module);
         w.AppController.Start();
         w.AppController.Refresh();
         ASSERT_EQ(w.AnalogGrid->rowCount(), 4);
@@ -420,13 +422,11 @@ TEST(WeightController, EveryValueOfTheEmulatedControllerIsRead) {
             EXPECT_EQ(Cell(w.DiscreteGrid, i, 3), QStringLiteral("Off")) << i;
     }
     {
-        TP340PowerNetAnalizerDlg w(&module);
+        TP340PowerNetAnalizerDlg w(&line.module);
         w.AppController.Refresh();
         for (int k = 0; k < 4; ++k)
             for (int c = 1; c <= 4; ++c)
                 EXPECT_NE(Cell(w.ValuesGrid, k, c), QStringLiteral("no answer")) << k << ", " << c;
     }
-    ap.SetActive(false);
     manager.SetActive(false);
-    qunsetenv("DOVUVAVAROVOD_REGISTRY");
 }
