@@ -188,7 +188,7 @@ public:
     // Index in the same rate list as the serial settings.
     int RateID() const { return FRateID; }
     void SetRateID(int Value) { FRateID = Value; }
-    // 0 Nerix, 1 Modbus RTU. SetDefaults leaves it alone.
+    // 0 Nerix, 1 Modbus RTU, 2 both on one line. SetDefaults leaves it alone.
     int Protocol() const { return FProtocol; }
     void SetProtocol(int Value) { FProtocol = Value; }
     // The faults in the text form the emulate command takes, kept as typed (the window checks
