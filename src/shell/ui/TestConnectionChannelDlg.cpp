@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TTestConnectionChannelDlg::TTestConnectionChannelDlg(TDm& Dm, QWidget* parent)
     : QDialog(parent), FDm(Dm), FSavedDevice(Dm.CurrentDevice), FSavedModule(Dm.CurrentModule) {
     setObjectName(QStringLiteral("TestConnectionChannelDlg"));
@@ -34,9 +36,16 @@ TTestConnectionChannelDlg::TTestConnectionChannelDlg(TDm& Dm, QWidget* parent)
     }
     if (List->topLevelItemCount() > 0)
         List->setCurrentItem(List->topLevelItem(0));
+    // Every heading and every model name whole; the counts get the room their heading needs.
+    int width = 0;
+    for (int c = 0; c < List->columnCount(); ++c) {
+        List->resizeColumnToContents(c);
+        List->setColumnWidth(c, List->columnWidth(c) + 12);
+        width += List->columnWidth(c);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(List);
-    resize(520, 300);
+    resize(std::max(520, width + 40), 300);
     FTimer = new QTimer(this);
     FTimer->setInterval(50);
     connect(FTimer, &QTimer::timeout, this, [this] { Tick(TickCount()); });

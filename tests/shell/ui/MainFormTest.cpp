@@ -32,7 +32,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,6 +250,15 @@ TEST(MainForm, ConnectionTestCountsASilentDeviceAndRestoresTheCurrentDevice) {
     TDeviceProps* chosen = app.dm->CurrentDevice;
     {
         TTestConnectionChannelDlg test(*app.dm);
+        // Headings and model names are never cut short.
+        const QFontMetrics fm(test.List->font());
+        for (int c = 0; c < 4; ++c)
+            EXPECT_GT(test.List->columnWidth(c),
+                      test.List->header()->fontMetrics().horizontalAdvance(test.List->headerItem()->text(c)))
+                << c;
+        EXPECT_GT(test.List->columnWidth(1), fm.horizontalAdvance(test.List->topLevelItem(0)->text(1)));
+        EXPECT_GE(test.width(), test.List->columnWidth(0) + test.List->columnWidth(1) +
+                                    test.List->columnWidth(2) + test.List->columnWidth(3));
         test.Tick(1000); // the first row is selected when the window opens
         test.Tick(1501);
         test.Tick(1550);
