@@ -192,10 +192,8 @@ TCliCommand MakeEmulateCommand() {
     c.Synopsis = QStringLiteral("--port COMn|PATH|--tcp-listen PORT --devices NAME[=N],... [options]");
     c.Summary = QStringLiteral("answer on a serial or TCP port as a bus of emulated devices");
     QStringList rows;
-    for (const TEmulatorRow& row : EmulatorRows())
-        rows << row.Name;
-    for (const TEmulatorRow& row : EmulatorExtraDevices())
-        rows << row.Name;
+    for (const TEmulatorRow& model : EmulatedModels())
+        rows << model.Name;
     c.Description =
         QStringLiteral("Answers on the port as a bus of emulated devices until Ctrl+C or SIGTERM.\n"
                        "With --tcp-listen it answers TCP masters instead, as a serial device server\n"

@@ -15,11 +15,15 @@ const std::vector<TEmulatorRow>& EmulatorRows() {
     return rows;
 }
 
-const std::vector<TEmulatorRow>& EmulatorExtraDevices() {
-    static const std::vector<TEmulatorRow> extra = {{QStringLiteral("KVD-DIO-VIXPro"), 39},
-                                                    {QStringLiteral("KVD-P340-BUS"), 21},
-                                                    {QStringLiteral("KVD-VEVA-BUS"), 30}};
-    return extra;
+const std::vector<TEmulatorRow>& EmulatedModels() {
+    static const std::vector<TEmulatorRow> models = [] {
+        std::vector<TEmulatorRow> all = EmulatorRows();
+        all.insert(all.end(), {{QStringLiteral("KVD-DIO-VIXPro"), 39},
+                               {QStringLiteral("KVD-P340-BUS"), 21},
+                               {QStringLiteral("KVD-VEVA-BUS"), 30}});
+        return all;
+    }();
+    return models;
 }
 
 std::optional<quint32> EmulatorRowTypeCode(const QString& Name) {
@@ -32,9 +36,9 @@ std::optional<quint32> EmulatorRowTypeCode(const QString& Name) {
 std::optional<quint32> EmulatorDeviceTypeCode(const QString& Name) {
     if (const auto row = EmulatorRowTypeCode(Name))
         return row;
-    for (const TEmulatorRow& extra : EmulatorExtraDevices())
-        if (extra.Name.compare(Name, Qt::CaseInsensitive) == 0)
-            return extra.TypeCode;
+    for (const TEmulatorRow& model : EmulatedModels())
+        if (model.Name.compare(Name, Qt::CaseInsensitive) == 0)
+            return model.TypeCode;
     // A catalogue model is accepted when some row emulates its type code.
     const TDeviceRegister& catalogue = EnglishCatalogue();
     for (int i = 0; i < catalogue.Count(); ++i) {
@@ -68,10 +72,8 @@ bool ParseEmulatorDevices(const QString& Text, std::vector<TEmulatorDeviceCount>
         const auto code = EmulatorDeviceTypeCode(name);
         if (!code) {
             QStringList names;
-            for (const TEmulatorRow& row : EmulatorRows())
-                names << row.Name;
-            for (const TEmulatorRow& row : EmulatorExtraDevices())
-                names << row.Name;
+            for (const TEmulatorRow& model : EmulatedModels())
+                names << model.Name;
             Error = QStringLiteral("unknown device \"%1\"; known: %2, or a model one of them emulates")
                         .arg(name, names.join(QLatin1String(", ")));
             return false;

@@ -16,10 +16,10 @@ const std::vector<TEmulatorRow>& EmulatorRows();
 // The type code of the row named Name (case-insensitive); nothing for a name that is no row.
 std::optional<quint32> EmulatorRowTypeCode(const QString& Name);
 
-// Models the emulator serves beyond the rows above, listed after them by the emulator window, the
-// command line and the demo: a module of configurable points with the larger manager, the weight
-// controller with its file manager and the twelve-bus thermometer.
-const std::vector<TEmulatorRow>& EmulatorExtraDevices();
+// Every model the emulator serves, as the emulator window, the command line and the demo list them:
+// the rows above, then a module of configurable points with the larger manager, the weight
+// controller and the twelve-bus thermometer.
+const std::vector<TEmulatorRow>& EmulatedModels();
 
 // The type code a device list entry stands for: a row's name, or the model name of the catalogue
 // that a row emulates ("KVD-DIDC-BUS", which the row "KVD-DI-BUS" adds); a row's name wins.

@@ -1,13 +1,13 @@
 #include "emulator/VirtualChannel.h"
 
 #include "bus/BaudRate.h"
+#include "bus/CPDrv.h"
+#include "emulator/VirtualDevice.h"
 #include "emulator/VirtualDeviceManager.h"
 #include "model/BusSettings.h"
-#include "protocol/TransferProtocol.h"
-
-#include "emulator/VirtualDevice.h"
 #include "model/ZUVOModule.h"
 #include "platform/Ticks.h"
+#include "protocol/TransferProtocol.h"
 
 #include <algorithm>
 #include <bit>
@@ -76,12 +76,14 @@ quint32 TVirtualSystemChannel::BusSettingsWord() const {
     bus.Address = FAddress;
     const TVirtualDeviceManager* manager = Device() ? Device()->Manager() : nullptr;
     if (manager) {
-        const TBaudRate rate = BaudRateOfBits(manager->BaudRateValue());
+        const TCommPortDriver& port = manager->Port();
+        const TBaudRate rate = BaudRateOfBits(port.BaudRateValue());
         bus.BaudCode = quint8(rate == brCustom ? br9600 : rate);
         bus.Protocol =
             quint8(manager->Protocol() == TVirtualDeviceManager::kProtocolModbus ? tpModbus : tpNerix);
-        bus.ParityCode = quint8(manager->LineParity());
-        bus.StopBitsCode = quint8(manager->LineStopBits());
+        // TParity and TStopBits count as the word's codes do.
+        bus.ParityCode = quint8(port.Parity());
+        bus.StopBitsCode = quint8(port.StopBits());
     }
     return bus.Encode();
 }

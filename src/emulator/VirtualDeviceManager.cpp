@@ -127,6 +127,10 @@ TCommPortDriver& TVirtualDeviceManager::Port() {
     return FReader->Port();
 }
 
+const TCommPortDriver& TVirtualDeviceManager::Port() const {
+    return FReader->Port();
+}
+
 QString TVirtualDeviceManager::LastError() const {
     return FReader->Port().LastError();
 }
@@ -146,18 +150,6 @@ void TVirtualDeviceManager::SetPortAndRate(int PortNumber, int RateId) {
 void TVirtualDeviceManager::SetPortName(const QString& Name) {
     if (!Port().IsOpen())
         Port().SetPortName(Name);
-}
-
-quint32 TVirtualDeviceManager::BaudRateValue() const {
-    return FReader->Port().BaudRateValue();
-}
-
-int TVirtualDeviceManager::LineParity() const {
-    return int(FReader->Port().Parity());
-}
-
-int TVirtualDeviceManager::LineStopBits() const {
-    return int(FReader->Port().StopBits());
 }
 
 void TVirtualDeviceManager::SetBaudRateValue(quint32 Value) {
@@ -321,7 +313,7 @@ int TVirtualDeviceManager::DeviceIndexOf(int Address) const {
 }
 
 qint64 TVirtualDeviceManager::CharactersUs(double Count) const {
-    const TCommPortDriver& port = FReader->Port();
+    const TCommPortDriver& port = Port();
     const quint32 baud = std::max<quint32>(port.BaudRateValue(), 1);
     // A start bit, the data bits, the parity bit if any and the stop bits.
     const int bits = 1 + 5 + int(port.DataBits()) + (port.Parity() == ptNONE ? 0 : 1) +

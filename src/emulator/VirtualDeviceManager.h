@@ -93,10 +93,6 @@ public:
     // A port by name, "COMn" or a device path, and a speed in bit/s; ignored while open.
     void SetPortName(const QString& Name);
     void SetBaudRateValue(quint32 Value);
-    quint32 BaudRateValue() const;
-    // The port's parity (TParity) and stop bits (TStopBits), as the bus settings word codes them.
-    int LineParity() const;
-    int LineStopBits() const;
     // 0 Nerix, 1 Modbus RTU, 2 both; any other value ignores all received data.
     int Protocol() const { return FProtocol; }
     void SetProtocol(int Value) { FProtocol = Value; }
@@ -104,6 +100,7 @@ public:
     // The port did not open because the user may not use it (on Debian: not in "dialout").
     bool LastErrorIsPermission() const;
     TCommPortDriver& Port();
+    const TCommPortDriver& Port() const;
     TPortFrameOfData& Reader() { return *FReader; }
     TConverterMO& Converter() { return *FConverter; }
     // Sees every request received (or burst discarded) and every answer sent; the owner clears it

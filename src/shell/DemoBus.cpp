@@ -42,10 +42,8 @@ bool TDemoBus::Start(TVirtualDeviceManager& Manager) {
     Manager.SetProtocol(TVirtualDeviceManager::kProtocolBoth);
     Manager.SetPortName(FCable->EndB());
     Manager.SetBaudRateValue(9600);
-    for (const TEmulatorRow& row : EmulatorRows())
-        Manager.AddDevices(row.TypeCode, 1);
-    for (const TEmulatorRow& extra : EmulatorExtraDevices())
-        Manager.AddDevices(extra.TypeCode, 1);
+    for (const TEmulatorRow& model : EmulatedModels())
+        Manager.AddDevices(model.TypeCode, 1);
     Manager.SetActive(true);
     if (!Manager.Active()) {
         FError = QStringLiteral("the demo emulator did not start: %1").arg(Manager.LastError());

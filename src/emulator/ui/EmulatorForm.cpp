@@ -79,13 +79,12 @@ TEmulatorForm::TEmulatorForm(TVirtualDeviceManager& Manager, TEmulatorTcpServer&
     DeviceList->setColumnCount(2);
     // The model names are the point of the list: never cut short.
     DeviceList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    for (const auto* rows : {&EmulatorRows(), &EmulatorExtraDevices()})
-        for (const TEmulatorRow& row : *rows) {
-            auto* item = new QTreeWidgetItem(DeviceList, {row.Name, QStringLiteral("1")});
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(0, Qt::Unchecked);
-            item->setData(0, Qt::UserRole, qulonglong(row.TypeCode));
-        }
+    for (const TEmulatorRow& model : EmulatedModels()) {
+        auto* item = new QTreeWidgetItem(DeviceList, {model.Name, QStringLiteral("1")});
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+        item->setData(0, Qt::UserRole, qulonglong(model.TypeCode));
+    }
     PortBox = new QComboBox(this);
     PortBox->setObjectName(QStringLiteral("PortBox"));
     RateBox = new QComboBox(this);
@@ -316,7 +315,9 @@ void TEmulatorForm::ApplyBtnClick() {
     setup.Protocol = ProtocolBox->currentIndex();
     const int portNumber = PortBox->currentData().toInt();
     setup.PortName = FKeptPort.isEmpty() ? PortNameOfNumber(portNumber) : FKeptPort;
-    setup.Baud = FKeptPort.isEmpty() ? BaudRateBits(kPortRates[RateBox->currentIndex() + 1]) : FKeptBaud;
+    // A kept line restarts at the speed it runs at.
+    setup.Baud = FKeptPort.isEmpty() ? BaudRateBits(kPortRates[RateBox->currentIndex() + 1])
+                                     : FManager.Port().BaudRateValue();
     const bool tcp = TcpCheck->isChecked() && FKeptPort.isEmpty();
     if (!tcp && setup.PortName.isEmpty()) {
         Message(t.MsgComPortError);
@@ -406,10 +407,9 @@ void TEmulatorForm::SelectPort(int Number) {
 
 void TEmulatorForm::KeepLine(const QString& PortName) {
     FKeptPort = PortName;
-    FKeptBaud = FManager.BaudRateValue();
     PortBox->clear();
     PortBox->addItem(EmulatorLanguage().Texts(CurrentLanguage()).DemoLine, 0);
-    RateBox->setCurrentIndex(RateBox->findText(QStringLiteral("br%1").arg(FManager.BaudRateValue())));
+    RateBox->setCurrentIndex(RateBox->findText(QStringLiteral("br%1").arg(FManager.Port().BaudRateValue())));
     ProtocolBox->setCurrentIndex(FManager.Protocol());
     TcpCheck->setChecked(false);
     LineTimeCheck->setChecked(FManager.LineTime());

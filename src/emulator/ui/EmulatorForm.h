@@ -99,7 +99,6 @@ private:
     TEmulatorOptions& FOptions;
     TVirtualDeviceEditorForm* FEditor = nullptr;
     QString FKeptPort;
-    quint32 FKeptBaud = 9600;
     QLabel* FPortLbl = nullptr;
     QLabel* FProtocolLbl = nullptr;
     QLabel* FFaultsLbl = nullptr;

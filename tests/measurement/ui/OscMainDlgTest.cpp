@@ -79,6 +79,14 @@ protected:
     TDm dm;
 };
 
+// An experiment of two channels at 10 sweeps a second, for a panel of its own.
+TOscDm& TwoChannelsAt10Hz(TOscDm& Osc) {
+    for (int i = 0; i < 2; ++i)
+        Osc.ChannelProfiles.AddProfile();
+    Osc.SamplingFrequency = 10;
+    return Osc;
+}
+
 } // namespace
 
 TEST_F(OscWindow, WizardAppliesCheckedChannelsRateAndScheduleAndSummarisesThem) {
@@ -221,10 +229,7 @@ TEST_F(OscWindow, FilesWithBadChannelCountsGiveTheTwoLineMessageOthersAreIgnored
 
 TEST_F(OscWindow, MillisecondScalesRedrawEachBlockDateTimeScalesKeepEarlierPoints) {
     TOscDm osc;
-    for (int i = 0; i < 2; ++i)
-        osc.ChannelProfiles.AddProfile();
-    osc.SamplingFrequency = 10;
-    TOscPanel panel(osc);
+    TOscPanel panel(TwoChannelsAt10Hz(osc));
     panel.Rebuild({});
     const TSample block[4] = {
         {45000.0, 1}, {45000.0, 2}, {45000.0 + 0.1 / 86400, 3}, {45000.0 + 0.1 / 86400, 4}};
@@ -243,10 +248,7 @@ TEST_F(OscWindow, MillisecondScalesRedrawEachBlockDateTimeScalesKeepEarlierPoint
 // for the curves again, and what the axis move lays out is not the old points.
 TEST_F(OscWindow, ABlockReplacesEachCurveOnceAndAZoomDecimatesAnew) {
     TOscDm osc;
-    for (int i = 0; i < 2; ++i)
-        osc.ChannelProfiles.AddProfile();
-    osc.SamplingFrequency = 10;
-    TOscPanel panel(osc);
+    TOscPanel panel(TwoChannelsAt10Hz(osc));
     panel.Rebuild({});
     panel.ChooseTimeScale(5);
     std::vector<TSample> block;
