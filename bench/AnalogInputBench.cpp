@@ -10,7 +10,7 @@
 #include "shell/Dm.h"
 #include "support/ScriptedDevice.h"
 #include "views/AnalogInputObject.h"
-#include "views/ui/KVD_AIK_ChannelForm.h"
+#include "views/analog/ui/KVD_AIK_ChannelForm.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -17,7 +17,7 @@
 #include "options/AdminOptions.h"
 #include "protocol/NerixModule.h"
 #include "support/PtyBridge.h"
-#include "views/ui/DIOManagerForm.h"
+#include "views/discrete/ui/DIOManagerForm.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -8,9 +8,9 @@
 #include "model/ZUVOModule.h"
 #include "shell/Dm.h"
 #include "support/PtyBridge.h"
-#include "views/AnalogChannelForms.h"
-#include "views/ui/KVD_AO_ChannelForm.h"
-#include "views/ui/SineGeneratorDlg.h"
+#include "views/analog/AnalogChannelForms.h"
+#include "views/analog/ui/KVD_AO_ChannelForm.h"
+#include "views/analog/ui/SineGeneratorDlg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

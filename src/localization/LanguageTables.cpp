@@ -5,6 +5,7 @@
 #include "localization/AnalogInputLanguage.h"
 #include "localization/AppsLanguage.h"
 #include "localization/ChannelLanguage.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/ConfigTransferLanguage.h"
 #include "localization/DIOManagerLanguage.h"
 #include "localization/DeviceViewsLanguage.h"
@@ -37,6 +38,7 @@ std::vector<TTableReport> CheckAllLanguageTables() {
         CheckLanguageTable("DeviceProps", DevicePropsLanguage()),
         CheckLanguageTable("DeviceService", DeviceServiceLanguage()),
         CheckLanguageTable("Traffic", TrafficLanguage()),
+        CheckCommonWordsLanguageTable(),
         // clang-format on
     };
     for (TTableReport& r : CheckAnalogInputLanguageTables())

@@ -72,6 +72,10 @@ void TDm::SetCurrentLanguage(quint8 Value) {
     ::SetCurrentLanguage(Value);
 }
 
+quint32 TDm::BusBaudRate() const {
+    return Bus.BaudRateValue();
+}
+
 TZUVOModule* TDm::TemplateFor(quint16 TypeCode) const {
     const auto it = FTemplates.find(TypeCode);
     return it == FTemplates.end() ? nullptr : it->second;

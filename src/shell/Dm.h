@@ -5,8 +5,7 @@
 #include "bus/TcpPortAccessPoint.h"
 #include "bus/UdpPortAccessPoint.h"
 #include "bus/UdpSockets.h"
-#include "model/DeviceRegister.h"
-#include "model/Ranges.h"
+#include "model/WindowContext.h"
 #include "model/ZUVOChannel.h"
 #include "protocol/Modbus.h"
 #include "protocol/NerixModule.h"
@@ -19,14 +18,13 @@ class TEmulatorTcpServer;
 class TVirtualDeviceManager;
 class TZUVOModule;
 
-// The application context that every window reads: the one serial bus and the access points, the
-// device catalogue, the devices found by the last search, the ranges table, the module templates,
-// and what is current (language, device, module, access point, channel). Created once at start-up
+// The application context: the one serial bus and the access points, the module templates and the
+// emulator, beside what every device window reads (the window context). Created once at start-up
 // after the options, freed after the windows.
-class TDm {
+class TDm : public TWindowContext {
 public:
     TDm();
-    ~TDm();
+    ~TDm() override;
     TDm(const TDm&) = delete;
     TDm& operator=(const TDm&) = delete;
 
@@ -43,9 +41,6 @@ public:
     // Devices behind a TCP converter: a serial device server or a Modbus TCP gateway.
     TTcpPortAccessPoint TcpAccessPoint;
     std::unique_ptr<TModbus> Modbus;
-    TDeviceRegister DeviceRegister;
-    TPrTbl RangesTable;
-    TDevicePropsList Devices;
     TChannelMask ChannelSelection;
     // The emulator's bus of virtual devices.
     std::unique_ptr<TVirtualDeviceManager> VDMgr;
@@ -55,17 +50,12 @@ public:
     // The language every window shows; 0 until the main window first applies one.
     quint8 CurrentLanguage() const;
     void SetCurrentLanguage(quint8 Value);
-    TDeviceProps* CurrentDevice = nullptr;
-    TZUVOModule* CurrentModule = nullptr;
-    TAccessPoint* CurrentAccessPoint = nullptr;
-    qint16 CurrentChannel = 0;
-    bool EmulatorActive = false;
 
-    // The template serving a type code, or nothing when its family is not part of this build.
-    TZUVOModule* TemplateFor(quint16 TypeCode) const;
-    // Points the template of the current device at it: its address, protocol and the current access
-    // point; the bus runs at the device's speed. A type without a template leaves no current module.
-    void SelectCurrentModule();
+    quint32 BusBaudRate() const override;
+    TPowerRsBus* SerialBus() override { return &Bus; }
+    const TAccessPoint* SerialAccessPoint() const override { return &ComAccessPoint; }
+    TZUVOModule* TemplateFor(quint16 TypeCode) const override;
+    void SelectCurrentModule() override;
 
 private:
     std::map<QString, std::unique_ptr<TZUVOModule>> FTemplatesByClass;

@@ -23,8 +23,8 @@ namespace {
 //   - the device profiles only read files, so they sit just above the platform;
 //   - the traffic monitor decodes with the protocols and labels with the profiles;
 //   - shell and cli are the two front ends and never include each other.
-// Every window may also read the application context, shell/Dm.h, which itself includes nothing
-// above the model.
+// Device windows read what they need of the program through the window context of the model, not
+// through the shell's application context.
 // A new folder must be added here: the check fails until its place is decided.
 const std::map<QString, int>& Ranks() {
     // clang-format off
@@ -53,7 +53,9 @@ struct TPlace {
 
 TPlace PlaceOf(const QString& Path) {
     const QStringList parts = Path.split(QLatin1Char('/'));
-    const bool window = (parts.size() > 2 && parts.value(1) == QLatin1String("ui")) ||
+    // A folder's windows sit in its ui/ folder, or in a ui/ folder of one of its parts
+    // ("views/analog/ui/…").
+    const bool window = (parts.size() > 2 && parts.mid(1, parts.size() - 2).contains(QLatin1String("ui"))) ||
                         (parts.size() == 2 && parts.value(1) == QLatin1String("main.cpp"));
     return {parts.value(0), window};
 }
@@ -110,13 +112,7 @@ std::vector<TViolation> Violations(const QString& Root, QStringList* UnknownFold
                 found.push_back({relative, target, QStringLiteral("an include names its folder")});
                 continue;
             }
-            QString why = from.Window && target == QLatin1String("shell/Dm.h")
-                              ? QString()
-                              : Refusal(from, PlaceOf(target));
-            const auto to = Ranks().find(PlaceOf(target).Folder);
-            if (why.isEmpty() && relative == QLatin1String("shell/Dm.h") && to != Ranks().end() &&
-                to->second > Ranks().at(QStringLiteral("model")))
-                why = QStringLiteral("the context that every window reads includes nothing above the model");
+            const QString why = Refusal(from, PlaceOf(target));
             if (!why.isEmpty())
                 found.push_back({relative, target, why});
         }
@@ -135,6 +131,10 @@ TEST(Layering, TheRulesThemselves) {
     EXPECT_FALSE(refused("localization/LanguageTables.h", "model/Ranges.h"));
     EXPECT_TRUE(refused("shell/Dm.cpp", "cli/CliArgs.h"));
     EXPECT_TRUE(refused("cli/main.cpp", "shell/Dm.h"));
+    EXPECT_TRUE(refused("views/analog/ui/KVD_AIK_ChannelForm.cpp", "shell/Dm.h"));
+    EXPECT_TRUE(refused("measurement/ui/OscMainDlg.cpp", "shell/Dm.h"));
+    EXPECT_TRUE(refused("views/analog/AnalogInputChannel.cpp", "views/analog/ui/KVD_AIK_ChannelForm.h"));
+    EXPECT_FALSE(refused("views/analog/ui/KVD_AIK_ChannelForm.cpp", "views/kit/ui/ChannelWindow.h"));
     EXPECT_TRUE(refused("emulator/VirtualDevice.cpp", "emulator/ui/EmulatorForm.h"));
     EXPECT_FALSE(refused("bus/ui/BusSettingsForm.cpp", "localization/LanguageTables.h"));
     EXPECT_FALSE(refused("bus/ui/BusSettingsForm.cpp", "platform/ui/DialogTitle.h"));
@@ -147,7 +147,7 @@ TEST(Layering, TheRulesThemselves) {
     EXPECT_TRUE(refused("bus/Foo.cpp", "nowhere/Bar.h")); // not yet placed
     EXPECT_FALSE(refused("traffic/TrafficDecoder.cpp", "profiles/DeviceProfiles.h"));
     EXPECT_TRUE(refused("profiles/DeviceProfiles.cpp", "traffic/TrafficDecoder.h"));
-    EXPECT_TRUE(refused("views/ui/DevicePropsForm.cpp", "emulator/VirtualDevice.h")); // peers
+    EXPECT_TRUE(refused("views/device/ui/DevicePropsForm.cpp", "emulator/VirtualDevice.h")); // peers
 }
 
 TEST(Layering, EveryIncludeOfTheSourcesPointsDown) {

@@ -1,7 +1,7 @@
 // What the analog output window, the eight-channel and pulse-counter windows and the sine generator
 // decide without a window: which output a row is, the track bar's scale, typed values, the filter
 // dialog's positions, the LED's blinking and the sine's points, and how the player paces its points.
-#include "views/AnalogChannelForms.h"
+#include "views/analog/AnalogChannelForms.h"
 
 #include "localization/AnalogChannelFormsLanguage.h"
 #include "localization/LanguageTables.h"

@@ -1,9 +1,9 @@
 // The analog input window's rules without the window: its dialogs' checks and the calibration, the
 // live display tick by tick, and what it does with the channel (opening, probes, flag switches,
 // readings) against the emulated KVD-AIK-BUS and a scripted twelve-channel input on pseudo-terminals.
-#include "views/AnalogInputChannel.h"
-#include "views/AnalogInputDialogs.h"
-#include "views/AnalogInputDisplay.h"
+#include "views/analog/AnalogInputChannel.h"
+#include "views/analog/AnalogInputDialogs.h"
+#include "views/analog/AnalogInputDisplay.h"
 
 #include "AnalogInputObject.h"
 #include "bus/ComPortAccessPoint.h"

@@ -1,6 +1,6 @@
 // The objects page's rows, the channel dispatch table, the analog input selector and the health
 // controller marker.
-#include "views/ChannelWindows.h"
+#include "views/kit/ChannelWindows.h"
 #include "bus/BaudRate.h"
 #include "bus/ComPortAccessPoint.h"
 #include "bus/PowerRSBus.h"
@@ -8,8 +8,8 @@
 #include "model/DeviceRegister.h"
 #include "model/ZUVOModule.h"
 #include "support/ScriptedDevice.h"
-#include "views/AnalogInputSelector.h"
-#include "views/DeviceService.h"
+#include "views/analog/AnalogInputSelector.h"
+#include "views/device/DeviceService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "views/DeviceService.h"
+#include "views/device/DeviceService.h"
 #include "bus/ComPortAccessPoint.h"
 #include "bus/PowerRSBus.h"
 #include "emulator/VirtualChannel.h"

@@ -1,4 +1,4 @@
-#include "views/DeviceSettings.h"
+#include "views/device/DeviceSettings.h"
 #include "bus/BaudRate.h"
 #include "localization/Localization.h"
 #include "model/DeviceRegister.h"

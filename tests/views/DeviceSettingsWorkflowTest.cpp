@@ -1,6 +1,6 @@
 // The device-settings workflow against devices on the far end of a pseudo-terminal (and of a UDP
 // gateway): what it reads, what it writes and where.
-#include "views/DeviceSettingsWorkflow.h"
+#include "views/device/DeviceSettingsWorkflow.h"
 #include "bus/ComPortAccessPoint.h"
 #include "bus/PowerRSBus.h"
 #include "bus/UdpPortAccessPoint.h"

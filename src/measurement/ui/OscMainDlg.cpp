@@ -4,7 +4,7 @@
 #include "localization/OscLanguage.h"
 #include "measurement/OscPlot.h"
 #include "measurement/ui/OscWizard.h"
-#include "shell/Dm.h"
+#include "model/WindowContext.h"
 
 #include "platform/ui/DialogTitle.h"
 
@@ -522,8 +522,8 @@ void TOscPanel::OffsetChanged(int Position) {
 
 // --- TOscMainDlg --------------------------------------------------------------------------------
 
-TOscMainDlg::TOscMainDlg(TDm& Dm, QWidget* parent)
-    : QDialog(parent), FDm(Dm), FMeasurer(std::make_unique<TMeasurer>(&FOsc, &Dm.Bus, Dm.CurrentAccessPoint)),
+TOscMainDlg::TOscMainDlg(TWindowContext& Dm, QWidget* parent)
+    : QDialog(parent), FDm(Dm), FMeasurer(std::make_unique<TMeasurer>(&FOsc, Dm.SerialBus(), Dm.CurrentAccessPoint)),
       FRecorder(&FOsc) {
     setObjectName(QStringLiteral("OscMainDlg"));
     setModal(true);
@@ -670,7 +670,7 @@ void TOscMainDlg::WizardClick() {
     if (!Wizard->Execute())
         return;
     FExperimentSet = FOsc.ChannelProfiles.Count() > 0;
-    FMeasurer->SetLine(&FDm.Bus, FDm.CurrentAccessPoint);
+    FMeasurer->SetLine(FDm.SerialBus(), FDm.CurrentAccessPoint);
     FMeasurer->Prepare();
     FLoaded = false;
     Panel->SetLoaded(false);
@@ -682,7 +682,7 @@ void TOscMainDlg::WizardClick() {
 void TOscMainDlg::StartClick() {
     if (!FExperimentSet || FMeasurer->IsRunning() || FLoaded)
         return;
-    FMeasurer->SetLine(&FDm.Bus, FDm.CurrentAccessPoint);
+    FMeasurer->SetLine(FDm.SerialBus(), FDm.CurrentAccessPoint);
     FMeasurer->Prepare();
     FMeasurer->SetRunning(true);
     if (!FOsc.FileName.isEmpty()) {

@@ -26,7 +26,7 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QValueAxis;
-class TDm;
+class TWindowContext;
 class TWizardDlg;
 
 // The recorder's controls: the file, recording on and off, the automatic start and stop, loading
@@ -116,7 +116,7 @@ private:
 class TOscMainDlg : public QDialog {
     Q_OBJECT
 public:
-    TOscMainDlg(TDm& Dm, QWidget* parent = nullptr);
+    TOscMainDlg(TWindowContext& Dm, QWidget* parent = nullptr);
     ~TOscMainDlg() override;
     void Execute() { exec(); }
     Q_INVOKABLE void UpdateLanguage();
@@ -162,7 +162,7 @@ private:
     void Message(const QString& Text);
     void SyncAutoControls(bool ToDm);
 
-    TDm& FDm;
+    TWindowContext& FDm;
     TOscDm FOsc;
     std::unique_ptr<TMeasurer> FMeasurer;
     TRecorder FRecorder;

@@ -3,7 +3,7 @@
 #include "localization/Localization.h"
 #include "localization/OscLanguage.h"
 #include "measurement/OscPlot.h"
-#include "shell/Dm.h"
+#include "model/WindowContext.h"
 
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/DialogTitle.h"
@@ -110,7 +110,7 @@ void TChannelPropertyDlg::ApplyBtnClick() {
 
 // --- TChannelSelectorDlg ------------------------------------------------------------------------
 
-TChannelSelectorDlg::TChannelSelectorDlg(TDm& Dm, QWidget* parent) : QWidget(parent), FDm(Dm) {
+TChannelSelectorDlg::TChannelSelectorDlg(TWindowContext& Dm, QWidget* parent) : QWidget(parent), FDm(Dm) {
     List = new QTreeWidget(this);
     List->setObjectName(QStringLiteral("ChannelList"));
     List->setRootIsDecorated(false);
@@ -388,7 +388,7 @@ TDoneDlg::TDoneDlg(QWidget* parent) : QWidget(parent) {
 
 // --- TWizardDlg ---------------------------------------------------------------------------------
 
-TWizardDlg::TWizardDlg(TDm& Dm, TOscDm& Osc, QWidget* parent) : QDialog(parent), FOsc(Osc) {
+TWizardDlg::TWizardDlg(TWindowContext& Dm, TOscDm& Osc, QWidget* parent) : QDialog(parent), FOsc(Osc) {
     setObjectName(QStringLiteral("WizardDlg"));
     setModal(true);
     FTitle = new QLabel(this);

@@ -13,7 +13,7 @@ class QPushButton;
 class QSpinBox;
 class QStackedWidget;
 class QTreeWidget;
-class TDm;
+class TWindowContext;
 
 // Slope and offset of one or several channels.
 class TChannelPropertyDlg : public QDialog {
@@ -36,7 +36,7 @@ private:
 class TChannelSelectorDlg : public QWidget {
     Q_OBJECT
 public:
-    TChannelSelectorDlg(TDm& Dm, QWidget* parent = nullptr);
+    TChannelSelectorDlg(TWindowContext& Dm, QWidget* parent = nullptr);
     // Lists every candidate; those in Profiles start checked with their slope and offset.
     void Fill(const TChannelProfileList& Profiles);
     // The checked rows as profiles, in list order.
@@ -52,7 +52,7 @@ public:
 
 private:
     void ShowRow(int Row);
-    TDm& FDm;
+    TWindowContext& FDm;
     std::vector<TChannelCandidate> FCandidates;
     std::vector<std::pair<float, float>> FScaling;
     TChannelPropertyDlg* FProperties = nullptr;
@@ -103,7 +103,7 @@ public:
 class TWizardDlg : public QDialog {
     Q_OBJECT
 public:
-    TWizardDlg(TDm& Dm, TOscDm& Osc, QWidget* parent = nullptr);
+    TWizardDlg(TWindowContext& Dm, TOscDm& Osc, QWidget* parent = nullptr);
     bool Execute();
     Q_INVOKABLE void UpdateLanguage();
     void GoTo(int Page);

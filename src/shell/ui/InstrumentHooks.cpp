@@ -5,7 +5,7 @@
 #include "model/DIChannel.h"
 #include "model/SimpleChannel.h"
 #include "model/ZUVOModule.h"
-#include "views/AnalogInputGenerator.h"
+#include "views/analog/AnalogInputGenerator.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "shell/ui/TestConnectionChannelDlg.h"
 #include "traffic/ui/TrafficAttachDock.h"
 #include "traffic/ui/TrafficUnit.h"
-#include "views/ui/ConfigTransferUi.h"
+#include "views/device/ui/ConfigTransferUi.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -10,7 +10,7 @@
 #include "shell/Dm.h"
 #include "shell/ui/ConnectionsTool.h"
 #include "shell/ui/MainForm.h"
-#include "views/ChannelWindows.h"
+#include "views/kit/ChannelWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -13,8 +13,8 @@
 #include "shell/ui/MainForm.h"
 #include "support/LanguageRestored.h"
 #include "support/PtyBridge.h"
-#include "views/AnalogInputGenerator.h"
-#include "views/ui/DIChannelForms.h"
+#include "views/analog/AnalogInputGenerator.h"
+#include "views/discrete/ui/DIChannelForms.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The twelve-channel module's window, driven offscreen against a scripted KVD-AIK12-BUS on a
 // pseudo-terminal: the inputs on objects 1..12 and the signalling table behind property 2 of
 // object 13.
-#include "views/ui/AIK12Dlg.h"
+#include "views/analog/ui/AIK12Dlg.h"
 
 #include "ViewsUiSupport.h"
 #include "localization/AIK12Language.h"
@@ -10,8 +10,8 @@
 #include "shell/Dm.h"
 #include "support/ScriptedDevice.h"
 #include "support/SensorDevice.h"
-#include "views/AnalogInputDisplay.h"
-#include "views/ChannelWindows.h"
+#include "views/analog/AnalogInputDisplay.h"
+#include "views/kit/ChannelWindows.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 // The analog output window with its sine generator, the eight-channel and pulse-counter input
 // windows and the filter dialog, driven offscreen against the emulated modules behind a pair of
 // bridged pseudo-terminals. Timer handlers are called directly, tick by tick.
-#include "views/ui/KVD_AI8_ChannelForm.h"
-#include "views/ui/KVD_AO_ChannelForm.h"
-#include "views/ui/SineGeneratorDlg.h"
-#include "views/ui/aiSimpleAdcAverage.h"
+#include "views/analog/ui/KVD_AI8_ChannelForm.h"
+#include "views/analog/ui/KVD_AO_ChannelForm.h"
+#include "views/analog/ui/SineGeneratorDlg.h"
+#include "views/analog/ui/aiSimpleAdcAverage.h"
 
 #include "ViewsUiSupport.h"
 #include "emulator/VirtualAnalogChannels.h"
@@ -19,11 +19,11 @@
 #include "platform/ProcessTimer.h"
 #include "shell/Dm.h"
 #include "support/PtyBridge.h"
-#include "views/AnalogChannelForms.h"
-#include "views/AnalogInputGenerator.h"
-#include "views/ChannelWindows.h"
-#include "views/ui/AiSimpleInputParam.h"
-#include "views/ui/SignalChainView.h"
+#include "views/analog/AnalogChannelForms.h"
+#include "views/analog/AnalogInputGenerator.h"
+#include "views/kit/ChannelWindows.h"
+#include "views/analog/ui/AiSimpleInputParam.h"
+#include "views/analog/ui/SignalChainView.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // bridged pseudo-terminals (the emulator runs in this process and answers while the window's
 // exchanges let events run), and against a scripted twelve-channel input for the probes, slow
 // answers and what the emulator cannot show. Timer handlers are called directly, tick by tick.
-#include "views/ui/KVD_AIK_ChannelForm.h"
+#include "views/analog/ui/KVD_AIK_ChannelForm.h"
 
 #include "../AnalogInputObject.h"
 #include "emulator/VirtualAnalogChannels.h"
@@ -17,15 +17,15 @@
 #include "shell/Dm.h"
 #include "support/PtyBridge.h"
 #include "support/ScriptedDevice.h"
-#include "views/AnalogInputGenerator.h"
-#include "views/AnalogInputSelector.h"
-#include "views/ChannelWindows.h"
-#include "views/ui/AIFlagsV.h"
-#include "views/ui/AiSimpleInputParam.h"
-#include "views/ui/AiSimpleLedLimit.h"
-#include "views/ui/AiSimpleUserPolynom.h"
-#include "views/ui/FilterParamDlg.h"
-#include "views/ui/SignalChainView.h"
+#include "views/analog/AnalogInputGenerator.h"
+#include "views/analog/AnalogInputSelector.h"
+#include "views/kit/ChannelWindows.h"
+#include "views/analog/ui/AIFlagsV.h"
+#include "views/analog/ui/AiSimpleInputParam.h"
+#include "views/analog/ui/AiSimpleLedLimit.h"
+#include "views/analog/ui/AiSimpleUserPolynom.h"
+#include "views/analog/ui/FilterParamDlg.h"
+#include "views/analog/ui/SignalChainView.h"
 
 #include <QAbstractButton>
 #include <QApplication>

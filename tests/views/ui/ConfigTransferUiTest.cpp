@@ -10,9 +10,9 @@
 #include "options/AdminOptions.h"
 #include "shell/Dm.h"
 #include "support/PtyBridge.h"
-#include "views/ConfigTransfer.h"
-#include "views/ui/ConfigTransferUi.h"
-#include "views/ui/DevicePropsForm.h"
+#include "views/device/ConfigTransfer.h"
+#include "views/device/ui/ConfigTransferUi.h"
+#include "views/device/ui/DevicePropsForm.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -14,7 +14,7 @@
 #include "model/DiscreteModules.h"
 #include "options/AdminOptions.h"
 #include "support/PtyBridge.h"
-#include "views/ui/DIOManagerForm.h"
+#include "views/discrete/ui/DIOManagerForm.h"
 
 #include <QCheckBox>
 #include <QPushButton>

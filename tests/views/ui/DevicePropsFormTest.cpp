@@ -6,10 +6,10 @@
 #include "options/AdminOptions.h"
 #include "shell/Dm.h"
 #include "support/ScriptedDevice.h"
-#include "views/ChannelWindows.h"
-#include "views/DeviceService.h"
-#include "views/ui/DevicePropsForm.h"
-#include "views/ui/DeviceServiceDlg.h"
+#include "views/kit/ChannelWindows.h"
+#include "views/device/DeviceService.h"
+#include "views/device/ui/DevicePropsForm.h"
+#include "views/device/ui/DeviceServiceDlg.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

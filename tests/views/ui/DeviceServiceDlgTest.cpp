@@ -6,8 +6,8 @@
 #include "localization/DeviceViewsLanguage.h"
 #include "platform/ProcessTimer.h"
 #include "support/ScriptedDevice.h"
-#include "views/DeviceService.h"
-#include "views/ui/DeviceServiceDlg.h"
+#include "views/device/DeviceService.h"
+#include "views/device/ui/DeviceServiceDlg.h"
 
 #include <QInputDialog>
 #include <QLineEdit>

@@ -2,10 +2,10 @@
 // the emulated discrete modules behind a pair of bridged pseudo-terminals (the emulator runs in this
 // process and answers while the windows' exchanges let events run). Timer handlers are called
 // directly, tick by tick.
-#include "views/AnalogInputGenerator.h"
-#include "views/ui/DIChannelForms.h"
-#include "views/ui/DOChannelForms.h"
-#include "views/ui/SequenceEditor.h"
+#include "views/analog/AnalogInputGenerator.h"
+#include "views/discrete/ui/DIChannelForms.h"
+#include "views/discrete/ui/DOChannelForms.h"
+#include "views/discrete/ui/SequenceEditor.h"
 
 #include "ViewsUiSupport.h"
 #include "emulator/VirtualDevice.h"
@@ -19,7 +19,7 @@
 #include "platform/ProcessTimer.h"
 #include "shell/Dm.h"
 #include "support/PtyBridge.h"
-#include "views/ChannelWindows.h"
+#include "views/kit/ChannelWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>

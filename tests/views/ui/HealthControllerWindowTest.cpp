@@ -14,7 +14,7 @@
 #include "model/IntachnessCtrlChannel.h"
 #include "support/PtyBridge.h"
 #include "support/ScriptedDevice.h"
-#include "views/ui/HealthControllerDlg.h"
+#include "views/device/ui/HealthControllerDlg.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -14,10 +14,10 @@
 #include "support/LanguageRestored.h"
 #include "support/ModbusSlave.h"
 #include "support/ScriptedDevice.h"
-#include "views/ChannelWindows.h"
-#include "views/PropertySheet.h"
-#include "views/ui/PropertySheetDlg.h"
-#include "views/ui/SMDlg.h"
+#include "views/kit/ChannelWindows.h"
+#include "views/device/PropertySheet.h"
+#include "views/device/ui/PropertySheetDlg.h"
+#include "views/special/ui/SMDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

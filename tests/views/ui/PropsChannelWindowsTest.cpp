@@ -17,11 +17,11 @@
 #include "support/NerixFrames.h"
 #include "support/PtyBridge.h"
 #include "support/ScriptedDevice.h"
-#include "views/AnalogInputSelector.h"
-#include "views/ChannelWindows.h"
-#include "views/ui/DIOManagerForm.h"
-#include "views/ui/DevicePropsForm.h"
-#include "views/ui/HealthControllerDlg.h"
+#include "views/analog/AnalogInputSelector.h"
+#include "views/kit/ChannelWindows.h"
+#include "views/discrete/ui/DIOManagerForm.h"
+#include "views/device/ui/DevicePropsForm.h"
+#include "views/device/ui/HealthControllerDlg.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

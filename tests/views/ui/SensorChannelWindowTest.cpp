@@ -1,6 +1,6 @@
 // The special sensor channel windows, driven offscreen against a scripted device on a
 // pseudo-terminal that keeps the channels' properties and indexed lists.
-#include "views/ui/KVD_A_VIX_Form.h"
+#include "views/analog/ui/KVD_A_VIX_Form.h"
 
 #include "ViewsUiSupport.h"
 #include "localization/SensorChannelLanguage.h"
@@ -10,7 +10,7 @@
 #include "shell/Dm.h"
 #include "support/ScriptedDevice.h"
 #include "support/SensorDevice.h"
-#include "views/ChannelWindows.h"
+#include "views/kit/ChannelWindows.h"
 
 #include <QCheckBox>
 #include <QLabel>

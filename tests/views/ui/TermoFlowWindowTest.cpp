@@ -1,7 +1,7 @@
 // The temperature and flowmeter channel windows, driven offscreen against a scripted device on a
 // pseudo-terminal that keeps every channel's properties and logs the requests it gets.
-#include "views/ui/KvdRsDlg.h"
-#include "views/ui/KvdTcDlg.h"
+#include "views/special/ui/KvdRsDlg.h"
+#include "views/special/ui/KvdTcDlg.h"
 
 #include "ViewsUiSupport.h"
 #include "localization/TermoFlowLanguage.h"
@@ -10,7 +10,7 @@
 #include "shell/Dm.h"
 #include "support/ScriptedDevice.h"
 #include "support/SensorDevice.h"
-#include "views/SensorChannelTables.h"
+#include "views/special/SensorChannelTables.h"
 
 #include <QCheckBox>
 #include <QComboBox>
