@@ -14,6 +14,7 @@
 #include "platform/PortNames.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/DialogTitle.h"
+#include "platform/ui/WindowSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +23,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -274,10 +274,7 @@ void TEmulatorForm::UpdateLanguage() {
 }
 
 void TEmulatorForm::Message(const QString& text) {
-    if (OnMessage)
-        OnMessage(text);
-    else
-        QMessageBox::warning(this, windowTitle(), text);
+    ShowMessage(this, OnMessage, text);
 }
 
 void TEmulatorForm::DeviceListDblClick(QTreeWidgetItem* Item) {
