@@ -47,7 +47,7 @@ TTableReport CheckLanguageTable(const char* module, const TLanguageLocalization<
     X(HintAbout) X(MsgEnableLite) X(MsgFlashUnavailable) X(MsgEnableAdvanced) X(TestCaption) X(ColAddress)        \
     X(ColBaudRate) X(ColProtocol) X(ColDeviceType) X(ColSerialNumber) X(ColTransactions) X(ColErrors)            \
     X(PanelPort) X(PanelBaudRate) X(PanelState) X(Connected) X(MsgComPortError) X(SettingsCaption)               \
-    X(SettingsPort) X(SettingsBaudRate) X(SettingsParity) X(SettingsApply) X(SettingsCancel)                   \
+    X(SettingsPort) X(SettingsBaudRate) X(SettingsParity)                   \
     X(SettingsStopBits) X(SettingsRts) X(SettingsTimeout) X(SettingsLocalEcho) X(SettingsLocalEchoHint) X(RtsLow) \
     X(RtsHigh) X(RtsToggle) X(MsgTimeoutRange) X(ApComPort) X(ApUdpPort) X(PanelLocalEcho) X(MsgEchoDetected)     \
     X(MsgComPortDialout) X(RangesCaption) X(RangesParameter) X(RangesCode) X(RangesRange) X(RangesLow)            \
@@ -68,7 +68,7 @@ struct TMainUnitLanguage : TAppLocalization {
 // clang-format off
 #define DVV_FIND_UNIT_TEXTS(X)                                                                                   \
     X(Caption) X(CommunicationProtocol) X(ScanMethod) X(InitialAddress) X(LastAddress) X(CurrentAddress)         \
-    X(CurrentSpeed) X(Parity) X(Speeds) X(ByAddresses) X(BySpeeds) X(SearchFirst) X(SearchAll) X(Close) X(Stop)   \
+    X(CurrentSpeed) X(Parity) X(Speeds) X(ByAddresses) X(BySpeeds) X(SearchFirst) X(SearchAll)   \
     X(MsgAddressRange) X(MsgDevicesFound) X(MsgNoDeviceFound)
 // clang-format on
 
@@ -97,7 +97,7 @@ struct TUdpConnectionLanguage : TAppLocalization {
     X(Name) X(ColAddress) X(ColBaudRate) X(ColProtocol) X(ColDeviceType) X(ColSerialNumber) X(PanelHost)          \
     X(PanelPort) X(PanelFraming) X(Connected) X(PeerClosed) X(PeerClosedHint) X(ConnectionLost)                   \
     X(ConnectionLostHint) X(MsgConnectError) X(SettingsCaption) X(SettingsHost) X(SettingsPort)                  \
-    X(SettingsFraming) X(FramingRaw) X(FramingModbusTcp) X(SettingsTimeout) X(SettingsOk) X(SettingsCancel)      \
+    X(SettingsFraming) X(FramingRaw) X(FramingModbusTcp) X(SettingsTimeout)      \
     X(MsgHostEmpty) X(MsgPortRange) X(MsgTimeoutRange) X(MsgNerixOverModbusTcp) X(FramingRawShort)
 // clang-format on
 
@@ -110,8 +110,8 @@ struct TTcpConnectionLanguage : TAppLocalization {
 // The emulator window and its count editor.
 // clang-format off
 #define DVV_EMULATOR_TEXTS(X)                                                                                    \
-    X(Caption) X(ComPort) X(Protocol) X(ColDevice) X(ColNumber) X(Close) X(Apply) X(MsgComPortError)             \
-    X(EditorCaption) X(EditorPrompt) X(EditorNumber) X(EditorApply) X(EditorCancel) X(MsgChooseDevice)         \
+    X(Caption) X(ComPort) X(Protocol) X(ColDevice) X(ColNumber) X(MsgComPortError)             \
+    X(EditorCaption) X(EditorPrompt) X(EditorNumber) X(MsgChooseDevice)         \
     X(TabDevices) X(TabFaults) X(TabStatistics) X(FaultsText) X(FaultsSeed) X(FaultsHelp) X(FaultsOk)           \
     X(MsgBadFaults) X(MsgBadSeed) X(ColAddress) X(ColReceived) X(ColAnswered) X(ColDropped) X(ColRefused)        \
     X(ColTimes) X(StatsOther) X(StatsSeed) X(StatsNoFaults) X(StatsReset) X(ColCrc) X(ColFunction)             \

@@ -69,8 +69,6 @@ const TRow kRows[] = {
     {&T::SettingsPort, {"Port", "Порт", "Порт", "Port", "Puerto", "Port"}},
     {&T::SettingsBaudRate, {"Baud rate", "Скорость", "Швидкість", "Baudrate", "Velocidad", "Débit"}},
     {&T::SettingsParity, {"Parity", "Чётность", "Парність", "Parität", "Paridad", "Parité"}},
-    {&T::SettingsApply, {"Apply", "Применить", "Застосувати", "Übernehmen", "Aplicar", "Appliquer"}},
-    {&T::SettingsCancel, {"Cancel", "Отмена", "Скасувати", "Abbrechen", "Cancelar", "Annuler"}},
 
     {&T::SettingsStopBits, {"Stop bits", "Стоп-биты", "Стоп-біти", "Stoppbits", "Bits de parada", "Bits d'arrêt"}},
     {&T::SettingsRts, {"RTS:", "RTS:", "RTS:", "RTS:", "RTS:", "RTS :"}},

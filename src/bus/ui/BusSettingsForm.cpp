@@ -1,6 +1,7 @@
 #include "bus/ui/BusSettingsForm.h"
 
 #include "bus/PowerRSBus.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/LanguageTables.h"
 #include "platform/PortNames.h"
 
@@ -70,8 +71,8 @@ void TBusSettingsForm::UpdateLanguage() {
     cbRTS->setItemText(2, t.RtsToggle);
     cbLocalEcho->setText(t.SettingsLocalEcho);
     cbLocalEcho->setToolTip(t.SettingsLocalEchoHint);
-    ApplyBtn->setText(t.SettingsApply);
-    CancelBtn->setText(t.SettingsCancel);
+    ApplyBtn->setText(Words().Apply);
+    CancelBtn->setText(Words().Cancel);
 }
 
 void TBusSettingsForm::Load(const TBusSettingsValues& Values) {

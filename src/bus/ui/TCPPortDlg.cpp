@@ -1,5 +1,6 @@
 #include "bus/ui/TCPPortDlg.h"
 
+#include "localization/CommonWordsLanguage.h"
 #include "localization/LanguageTables.h"
 
 #include "platform/ui/DialogButtons.h"
@@ -44,8 +45,8 @@ void TTCPPortDlg::UpdateLanguage() {
             label->setText(labels[row]);
     cbFraming->setItemText(0, t.FramingRaw);
     cbFraming->setItemText(1, t.FramingModbusTcp);
-    OkBtn->setText(t.SettingsOk);
-    CancelBtn->setText(t.SettingsCancel);
+    OkBtn->setText(Words().Ok);
+    CancelBtn->setText(Words().Cancel);
     FitToTitle(this);
 }
 

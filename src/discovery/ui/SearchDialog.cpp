@@ -1,6 +1,7 @@
 #include "discovery/ui/SearchDialog.h"
 
 #include "discovery/BusScan.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/LanguageTables.h"
 
 #include <QLabel>
@@ -35,7 +36,7 @@ bool TSearchDialog::Execute() {
 
 QString TSearchDialog::CloseCaption(bool Searching) const {
     const TFindUnitLanguage& t = FindUnitLanguage().Texts(CurrentLanguage());
-    return Searching ? t.Stop : t.Close;
+    return Searching ? Words().Stop : Words().Close;
 }
 
 void TSearchDialog::StartBtnClick() {

@@ -8,6 +8,7 @@
 #include "emulator/VirtualDevice.h"
 #include "emulator/VirtualDeviceManager.h"
 #include "emulator/ui/EmulatorStatsView.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/LanguageTables.h"
 #include "options/AdminOptions.h"
 
@@ -56,8 +57,8 @@ void TVirtualDeviceEditorForm::UpdateLanguage() {
     FitToTitle(this);
     FPromptLbl->setText(t.EditorPrompt);
     FNumberLbl->setText(t.EditorNumber);
-    ApplyBtn->setText(t.EditorApply);
-    CancelBtn->setText(t.EditorCancel);
+    ApplyBtn->setText(Words().Apply);
+    CancelBtn->setText(Words().Cancel);
 }
 
 bool TVirtualDeviceEditorForm::Execute(int& Count) {
@@ -267,8 +268,8 @@ void TEmulatorForm::UpdateLanguage() {
     FaultsTcpNote->setText(t.FaultsTcpNote);
     CheckFaults();
     StatsView->UpdateLanguage();
-    ApplyBtn->setText(t.Apply);
-    CloseBtn->setText(t.Close);
+    ApplyBtn->setText(Words().Apply);
+    CloseBtn->setText(Words().Close);
     if (FEditor)
         FEditor->UpdateLanguage();
 }

@@ -1,6 +1,7 @@
 #include "emulator/ui/EmulatorStatsView.h"
 
 #include "emulator/VirtualDeviceManager.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/LanguageTables.h"
 
 #include <QHBoxLayout>
@@ -147,6 +148,6 @@ TEmulatorStatsForm::TEmulatorStatsForm(TVirtualDeviceManager& Manager, QWidget* 
 void TEmulatorStatsForm::UpdateLanguage() {
     const TEmulatorLanguage& t = EmulatorLanguage().Texts(CurrentLanguage());
     setWindowTitle(t.StatsCaption);
-    CloseBtn->setText(t.Close);
+    CloseBtn->setText(Words().Close);
     View->UpdateLanguage();
 }

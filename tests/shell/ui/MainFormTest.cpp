@@ -7,6 +7,7 @@
 #include "emulator/VirtualDeviceManager.h"
 #include "emulator/ui/EmulatorForm.h"
 #include "emulator/ui/EmulatorStatsView.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/LanguageTables.h"
 #include "localization/Localization.h"
 #include "localization/TrafficLanguage.h"
@@ -461,6 +462,7 @@ TEST(MainForm, EveryVisibleTextIsUkrainian) {
     addTable(TcpConnectionLanguage());
     addTable(EmulatorLanguage());
     addTable(RangeKindsLanguage());
+    addTable(CommonWordsLanguage());
     // The traffic window is the main window's own, made with it.
     addTable(TrafficLanguage());
     // Names and symbols that stay as they are in every language.

@@ -12,8 +12,8 @@
 #include "localization/CommonWordsLanguage.h"
 #include "model/DiscreteModules.h"
 #include "model/WindowContext.h"
-#include "protocol/NerixModule.h"
 #include "platform/ProcessTimer.h"
+#include "protocol/NerixModule.h"
 #include "support/PtyBridge.h"
 #include "views/kit/ui/ChannelWindow.h"
 
@@ -34,7 +34,7 @@ public:
     void SelectCurrentModule() override {}
 };
 
-constexpr quint8 kObject = 13;   // the first discrete output of the module
+constexpr quint8 kObject = 13;    // the first discrete output of the module
 constexpr quint16 kProtected = 3; // its protection flag: 0 or 1, anything else refused
 
 // A window of one setting: the output's protection flag.
@@ -50,7 +50,8 @@ public:
     bool Apply(int Value) {
         return ApplySetting([&] { return Module().WriteProperty(kProtected, kObject, quint32(Value)); },
                             [&] { return Module().ReadProperty(kProtected, kObject, DeviceValue); },
-                            [&] { Box->setValue(int(DeviceValue)); }, QStringLiteral("Error writing the mode"));
+                            [&] { Box->setValue(int(DeviceValue)); },
+                            QStringLiteral("Error writing the mode"));
     }
     bool Slow(int Ms) {
         return Exchange(
@@ -132,7 +133,8 @@ TEST(ChannelWindowKit, AWindowWhoseFirstReadFailsDoesNotOpenAndSaysWhoDidNotAnsw
     EXPECT_FALSE(window.Execute());
     EXPECT_FALSE(shown);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Error reading the mode\n"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Error reading the mode\n")))
+        << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("KVD-DIO-BUS 0x01, channel №13: ") + Words().NoAnswer))
         << messages[0].toStdString();
 
@@ -191,7 +193,8 @@ TEST(ChannelWindowKit, ASettingTheDeviceRefusesGoesBackToTheDevicesValueAndTheWi
     EXPECT_EQ(window.Box->value(), 1);
     EXPECT_TRUE(rig.Output()->Protected());
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Error writing the mode\nKVD-DIO-BUS 0x01, channel №13: ")));
+    EXPECT_TRUE(
+        messages[0].startsWith(QStringLiteral("Error writing the mode\nKVD-DIO-BUS 0x01, channel №13: ")));
     EXPECT_TRUE(messages[0].endsWith(Words().ShownAgain)) << messages[0].toStdString();
 
     // In Ukrainian the kit's own words follow the language.

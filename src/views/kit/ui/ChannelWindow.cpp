@@ -15,7 +15,8 @@ bool ChannelIdle(bool Busy, const TCustomZUVOChannel* Channel) {
     return !ap || !ap->Busy();
 }
 
-TChannelWindow::TChannelWindow(TWindowContext& Context, QWidget* parent) : QDialog(parent), FContext(Context) {
+TChannelWindow::TChannelWindow(TWindowContext& Context, QWidget* parent)
+    : QDialog(parent), FContext(Context) {
     setModal(true);
     FPollTimer = new TProcessTimer(this);
     FPollTimer->OnTimer = [this] {
