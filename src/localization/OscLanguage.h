@@ -17,7 +17,8 @@
     X(ChannelList) X(ColNo) X(ColSlope) X(ColOffsetShort) X(ColAddress) X(ColDevice) X(ColChannel)              \
     X(CheckEven) X(CheckOdd) X(CheckAll) X(InvertChecks) X(SelectEven) X(SelectOdd) X(SelectAll)                \
     X(SelectChecked) X(InvertSelection) X(Properties) X(MsgRate) X(MsgTooManyChannels)                           \
-    X(PropCaption) X(Apply) X(Cancel) X(MsgBadNumber)
+    X(PropCaption) X(Apply) X(Cancel) X(MsgBadNumber) X(Unanswered) X(SummaryFile) X(ScaleMs) X(ScaleMin)      \
+    X(ScaleHour)
 // clang-format on
 
 struct TOscLanguage : TAppLocalization {

@@ -1,6 +1,8 @@
 #include "measurement/OscDm.h"
 #include "model/DeviceRegister.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 quint8 TChannelProfile::Address() const {
@@ -42,6 +44,15 @@ void TChannelProfileList::Assign(const TChannelProfileList& Other) {
     for (const auto& p : Other.FItems)
         items.push_back(std::make_unique<TChannelProfile>(*p));
     FItems = std::move(items);
+}
+
+void TChannelProfileList::ResetCounts() {
+    for (const auto& p : FItems)
+        p->Answered = p->Unanswered = 0;
+}
+
+bool TChannelProfileList::AnyUnanswered() const {
+    return std::any_of(FItems.begin(), FItems.end(), [](const auto& p) { return p->Unanswered > 0; });
 }
 
 namespace {

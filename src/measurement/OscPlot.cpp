@@ -50,9 +50,12 @@ double DaysToAxisMs(double Days) {
 }
 
 void BlockPoints(const TSample* Samples, int Count, const TChannelProfileList& Profiles, quint32 Frequency,
-                 bool DateTime, std::vector<std::vector<QPointF>>& Curves) {
+                 bool DateTime, std::vector<std::vector<QPointF>>& Curves,
+                 std::vector<std::vector<QPointF>>* Missing) {
     const int n = Profiles.Count();
     Curves.resize(size_t(n));
+    if (Missing)
+        Missing->resize(size_t(n));
     if (n == 0)
         return;
     const double period = Frequency == 0 ? 0.0 : 1000.0 / double(Frequency);
@@ -62,6 +65,8 @@ void BlockPoints(const TSample* Samples, int Count, const TChannelProfileList& P
             const TSample& s = Samples[i + c];
             const double y = double(s.Value) + double(Profiles.ProfileAt(c)->DisplayOffset);
             Curves[size_t(c)].push_back({DateTime ? DaysToAxisMs(s.Time) : x, y});
+            if (Missing && s.Missing)
+                (*Missing)[size_t(c)].push_back(Curves[size_t(c)].back());
         }
         x += period;
     }

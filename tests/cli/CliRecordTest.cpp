@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
@@ -144,4 +146,42 @@ TEST(CliRecord, RefusesRatesOutsideOneToAHundredAndTooManyChannels) {
     r = Cli({QStringLiteral("export"), QStringLiteral("--csv")});
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.contains(QLatin1String("FILE.adf is required"))) << r.err.toStdString();
+}
+
+TEST(CliRecord, ASilentChannelIsCountedInTheSummaryAndFailsTheRun) {
+    TPtyBridge bridge;
+    ASSERT_TRUE(bridge.Ok());
+    RecordEmulator emulator(bridge.PathA());
+    ASSERT_TRUE(emulator.Ready());
+    QTemporaryDir dir;
+    const QString adf = dir.filePath(QStringLiteral("s.adf"));
+    // No device answers at address 9.
+    const QStringList args{
+        QStringLiteral("record"),     QStringLiteral("--port"),     bridge.PathB(),
+        QStringLiteral("--channels"), QStringLiteral("0x01.1,9.1"), QStringLiteral("--rate"),
+        QStringLiteral("5"),          QStringLiteral("--timeout"),  QStringLiteral("30"),
+        QStringLiteral("--tries"),    QStringLiteral("1"),          QStringLiteral("--duration"),
+        QStringLiteral("2"),          QStringLiteral("--out"),      adf};
+    TCliRun r = Cli(args);
+    EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
+    TAdfReader reader;
+    ASSERT_EQ(reader.Open(adf), TAdfLoadResult::Ok);
+    const qint64 sweeps = reader.SampleCount() / 2;
+    ASSERT_GT(sweeps, 0);
+    // Every sample of the silent channel is counted; the answering one has no line.
+    EXPECT_TRUE(r.out.contains(
+        QStringLiteral("no answer from KVD 0x09.1: %1 of %1 samples (never answered)").arg(sweeps)))
+        << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QLatin1String("no answer from KVD 0x01.1"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("%1 samples unanswered").arg(sweeps))) << r.out.toStdString();
+
+    // The same as JSON: each channel's count.
+    r = Cli(args + QStringList{QStringLiteral("--json")});
+    EXPECT_EQ(r.code, 1);
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    const QJsonObject unanswered = o.value(QLatin1String("unanswered")).toObject();
+    EXPECT_EQ(unanswered.value(QLatin1String("KVD 0x01.1")).toInteger(-1), 0) << r.out.toStdString();
+    EXPECT_EQ(unanswered.value(QLatin1String("KVD 0x09.1")).toInteger(-1),
+              o.value(QLatin1String("sweeps")).toInteger())
+        << r.out.toStdString();
 }
