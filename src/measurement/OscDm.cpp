@@ -99,9 +99,12 @@ std::vector<TChannelCandidate> AnalogInputCandidates(const TDevicePropsList& Dev
         const TDeviceRegisterRecord* record = Register.FindByType(device->TypeCode);
         if (!record)
             continue;
-        for (int c = 0; c < record->Channels.Count() && c < 64; ++c)
-            if (record->Channels.Items(c)->Kind == ckAnalogInput && (device->ChannelMask >> c & 1))
+        for (int c = 0; c < record->Channels.Count() && c < 64; ++c) {
+            // The eight-channel module's inputs are read the same way as the others.
+            const quint8 kind = record->Channels.Items(c)->Kind;
+            if ((kind == ckAnalogInput || kind == ckAnalogInput8) && (device->ChannelMask >> c & 1))
                 list.push_back({device, c});
+        }
     }
     return list;
 }

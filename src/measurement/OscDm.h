@@ -113,7 +113,8 @@ std::optional<qint64> DaysToWallMs(double Days);
 class TDevicePropsList;
 class TDeviceRegister;
 
-// A channel the experiment can record: every analog input (catalogue kind 9) a found device has.
+// A channel the experiment can record: every analog input (catalogue kinds 9 and 11, the latter the
+// eight-channel module's) a found device has.
 struct TChannelCandidate {
     TDeviceProps* Device = nullptr;
     int ChannelIndex = 0;

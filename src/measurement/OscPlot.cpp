@@ -21,6 +21,14 @@ const std::array<TTimeScale, 10>& TimeScales() {
     return scales;
 }
 
+QString TimeScaleName(const TTimeScale& Scale, const TOscLanguage& T) {
+    if (!Scale.DateTime)
+        return QStringLiteral("%1 %2").arg(Scale.SpanMs).arg(T.ScaleMs);
+    if (Scale.SpanMs < 3600 * 1000)
+        return QStringLiteral("%1 %2").arg(Scale.SpanMs / 60000).arg(T.ScaleMin);
+    return QStringLiteral("%1 %2").arg(Scale.SpanMs / 3600000).arg(T.ScaleHour);
+}
+
 const std::array<int, 12>& VerticalRanges() {
     static const std::array<int, 12> ranges = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 3000};
     return ranges;
@@ -224,7 +232,7 @@ QString SummaryText(const TOscDm& Dm, const TOscLanguage& T) {
                              : T.Autostart + QStringLiteral(": ") + T.Disconnected);
     lines << (Dm.StopAtTime ? T.Autostop + QStringLiteral(": ") + DelayText(Dm.StopTime)
                             : T.Autostop + QStringLiteral(": ") + T.Disconnected);
-    lines << QString() << QString();
+    lines << T.SummaryFile + (Dm.FileName.isEmpty() ? QStringLiteral("—") : Dm.FileName) << QString();
     const TChannelProfileList& profiles = Dm.ChannelProfiles;
     if (profiles.Count() == 0) {
         lines << T.SetAtLeastOne;

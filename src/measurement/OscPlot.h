@@ -21,6 +21,8 @@ struct TTimeScale {
 };
 
 const std::array<TTimeScale, 10>& TimeScales();
+// A scale's button in the language: "500 ms", "10 m", "1 h" and their translations.
+QString TimeScaleName(const TTimeScale& Scale, const TOscLanguage& T);
 // The vertical ranges R, the axis going from -R to +R.
 const std::array<int, 12>& VerticalRanges();
 inline constexpr int kInitialTimeScale = 2; // "500 ms"

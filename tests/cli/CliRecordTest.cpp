@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -100,8 +101,14 @@ TEST(CliRecord, RecordsForTheDurationThenExportsAsCsvAndText) {
     QFile t(dir.filePath(QStringLiteral("r.txt")));
     ASSERT_TRUE(t.open(QIODevice::ReadOnly));
     const QList<QByteArray> text = t.readAll().split('\n');
-    ASSERT_EQ(text.size(), sweeps + 1);
-    EXPECT_EQ(text[0].count('\t'), 3);
+    ASSERT_EQ(text.size(), sweeps + 2); // the header line too
+    EXPECT_EQ(text[0], QByteArray("Time\tKVD 0x01.1\tKVD 0x01.2\tKVD 0x02.4"));
+    EXPECT_EQ(text[1].count('\t'), 3);
+    // Time stamps with milliseconds, ten sweeps a second apart.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(\d\d:\d\d:\d\d\.\d{3}$)"))
+                    .match(QString::fromUtf8(text[1].split('\t')[0]))
+                    .hasMatch())
+        << text[1].toStdString();
 }
 
 TEST(CliRecord, CtrlCClosesAFileOfWholeSweeps) {

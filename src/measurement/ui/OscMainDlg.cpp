@@ -1,5 +1,6 @@
 #include "measurement/ui/OscMainDlg.h"
 
+#include "localization/CommonWordsLanguage.h"
 #include "localization/Localization.h"
 #include "localization/OscLanguage.h"
 #include "measurement/OscPlot.h"
@@ -41,6 +42,7 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
+#include <limits>
 
 namespace {
 
@@ -185,7 +187,6 @@ TOscPanel::TOscPanel(TOscDm& Osc, QWidget* parent) : QWidget(parent), FOsc(Osc) 
     scales->addWidget(FScaleLabel);
     for (const TTimeScale& s : TimeScales()) {
         auto* b = new QToolButton(this);
-        b->setText(QLatin1String(s.Button));
         b->setCheckable(true);
         b->setAutoRaise(true);
         ScaleButtons->addButton(b, s.Id);
@@ -284,6 +285,9 @@ void TOscPanel::UpdateLanguage() {
     const TOscLanguage& t = Texts();
     ChannelList->setHeaderLabels({t.ColLabel, t.ColOffset, t.ColValue, t.ColRange});
     FScaleLabel->setText(t.TimeScale);
+    for (const TTimeScale& s : TimeScales())
+        if (QAbstractButton* b = ScaleButtons->button(s.Id))
+            b->setText(TimeScaleName(s, t));
     FRangeLabel->setText(t.VerticalRange);
     FOffsetLabel->setText(t.DisplayOffset);
     AllBtn->setText(t.All);
@@ -358,6 +362,41 @@ void TOscPanel::SetAxisRange() {
     } else {
         FMsAxis->setRange(0, double(s.SpanMs));
     }
+    Redraw();
+}
+
+std::pair<double, double> TOscPanel::AxisSpan() const {
+    if (TimeScales()[size_t(FScale)].DateTime)
+        return {double(FTimeAxis->min().toMSecsSinceEpoch()), double(FTimeAxis->max().toMSecsSinceEpoch())};
+    return {FMsAxis->min(), FMsAxis->max()};
+}
+
+void TOscPanel::FitToData() {
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -lo;
+    for (const auto& p : FPoints)
+        if (!p.empty()) {
+            lo = std::min(lo, p.front().x());
+            hi = std::max(hi, p.back().x());
+        }
+    if (!(lo <= hi)) {
+        SetAxisRange();
+        return;
+    }
+    // A second at the least, and a twentieth of the span either side, so that the first and last
+    // sweeps are not on the frame.
+    const double span = std::max(hi - lo, 1000.0);
+    const double margin = span / 20;
+    const QScopedValueRollback<bool> setting(FSettingRange, true);
+    for (QLineSeries* c : FCurves)
+        c->clear();
+    for (QScatterSeries* m : FMarks)
+        m->clear();
+    if (TimeScales()[size_t(FScale)].DateTime)
+        FTimeAxis->setRange(QDateTime::fromMSecsSinceEpoch(qint64(lo - margin)),
+                            QDateTime::fromMSecsSinceEpoch(qint64(lo + span + margin)));
+    else
+        FMsAxis->setRange(lo - margin, lo + span + margin);
     Redraw();
 }
 
@@ -652,8 +691,8 @@ void TOscMainDlg::UpdateLanguage() {
     const TOscLanguage& t = Texts();
     setWindowTitle(t.Caption);
     WizardBtn->setText(t.Wizard);
-    StartBtn->setText(t.Start);
-    StopBtn->setText(t.Stop);
+    StartBtn->setText(Words().Start);
+    StopBtn->setText(Words().Stop);
     if (auto* tabs = findChild<QTabWidget*>(QStringLiteral("Pages")))
         tabs->setTabText(0, t.Experiment);
     Serializer->UpdateLanguage();
@@ -920,7 +959,8 @@ bool TOscMainDlg::LoadFile(const QString& Name) {
         store.Add(s);
     FFeeding = false;
     store.Prepare();
-    Panel->ChooseTimeScale(kLoadedTimeScale);
+    // The view spans the recording, however short or long, rather than a fixed ten minutes.
+    Panel->FitToData();
     UpdateActions();
     return true;
 }

@@ -67,6 +67,10 @@ public:
     // file being loaded block by block).
     void PlotBlock(const TSample* Samples, int Count, bool Redraw = true);
     void Redraw();
+    // The time axis spans the points held (a loaded file), with a small margin.
+    void FitToData();
+    // The span the time axis shows, in its units (ms).
+    std::pair<double, double> AxisSpan() const;
     void ChooseTimeScale(int Id);
     void ChooseRange(int Index);
     int TimeScale() const { return FScale; }

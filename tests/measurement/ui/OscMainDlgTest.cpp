@@ -10,7 +10,9 @@
 #include "shell/Dm.h"
 #include "support/PtyBridge.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -206,6 +208,12 @@ TEST_F(OscWindow, LoadedFileReplotsInTheTenMinuteScaleWithDisplayOffsets) {
     const double x = dlg.Panel->Points(0)[4].x() + 100;
     EXPECT_EQ(dlg.Panel->CursorText(x),
               QStringLiteral("12:00:02.100   #1: 4.0000   #2: 5.0000   #3: 6.0000"));
+
+    // The view spans the 5.5 s recording, not ten minutes around it.
+    const auto [from, to] = dlg.Panel->AxisSpan();
+    EXPECT_LE(from, dlg.Panel->Points(0).front().x());
+    EXPECT_GE(to, dlg.Panel->Points(0).back().x());
+    EXPECT_LT(to - from, 10000.0);
 
     // Unloading empties the experiment.
     dlg.Serializer->LoadBtn->setChecked(false);
@@ -410,4 +418,46 @@ TEST_F(OscWindowOnTheEmulator, TheSetUpOutlivesTheWindowAndAFileShownInItsPlace)
     TOscMainDlg dlg(dm, dm.Osc);
     EXPECT_EQ(dm.Osc.ChannelProfiles.Count(), 0);
     EXPECT_FALSE(dlg.StartBtn->isEnabled());
+}
+
+TEST_F(OscWindow, TheWizardOffersTheEightChannelInputsAndSummarisesTheFile) {
+    auto p = std::make_unique<TDeviceProps>();
+    p->Address = 4;
+    p->TypeCode = 1; // KVD-AIK8-BUS
+    p->ModelName = QStringLiteral("KVD-AIK8-BUS");
+    p->ChannelMask = 0xFF;
+    p->SerialNumber = 400;
+    dm.Devices.Add(p);
+    TOscDm osc;
+    TWizardDlg w(dm, osc);
+    w.ChannelSelector->Fill(osc.ChannelProfiles);
+    ASSERT_EQ(w.ChannelSelector->List->topLevelItemCount(), 8);
+    EXPECT_EQ(w.ChannelSelector->List->topLevelItem(7)->text(2), QStringLiteral("8"));
+    w.ChannelSelector->CheckRows(2);
+    w.FreqPage->FreqEdit->setText(QStringLiteral("10"));
+    w.StoragePage->FileEdit->setText(QStringLiteral("/tmp/run.adf"));
+    w.GoTo(3);
+    ASSERT_EQ(osc.ChannelProfiles.Count(), 8);
+    EXPECT_EQ(osc.ChannelProfiles.ProfileAt(7)->Label, QStringLiteral("KVD-AIK8-BUS 0x04.8"));
+    const QStringList lines = w.DonePage->Summary->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.value(4), QStringLiteral("Result file: /tmp/run.adf"));
+    // The file's box is the wide one, the button beside it as wide as its text.
+    w.resize(700, 400);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_GT(w.StoragePage->FileEdit->width(), 2 * w.StoragePage->BrowseBtn->width());
+}
+
+TEST_F(OscWindow, TimeScalesAreNamedInTheLanguage) {
+    TOscDm osc;
+    TOscPanel panel(osc);
+    EXPECT_EQ(panel.ScaleButtons->button(0)->text(), QStringLiteral("100 ms"));
+    EXPECT_EQ(panel.ScaleButtons->button(5)->text(), QStringLiteral("10 m"));
+    EXPECT_EQ(panel.ScaleButtons->button(9)->text(), QStringLiteral("5 h"));
+    SetCurrentLanguage(liUkrainian);
+    panel.UpdateLanguage();
+    EXPECT_EQ(panel.ScaleButtons->button(0)->text(), QStringLiteral("100 мс"));
+    EXPECT_EQ(panel.ScaleButtons->button(5)->text(), QStringLiteral("10 хв"));
+    EXPECT_EQ(panel.ScaleButtons->button(9)->text(), QStringLiteral("5 год"));
+    SetCurrentLanguage(liEnglish);
 }
