@@ -3,6 +3,7 @@
 #include "localization/CommonWordsLanguage.h"
 #include "localization/FileMgrLanguage.h"
 #include "model/DiscreteModules.h"
+#include "platform/ui/WindowSupport.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -12,7 +13,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -362,10 +362,7 @@ void TFileMgrDlg::ClearLists() {
 }
 
 void TFileMgrDlg::Message(const QString& Text) {
-    if (OnMessage)
-        OnMessage(Text);
-    else
-        QMessageBox::warning(this, windowTitle(), Text);
+    ShowMessage(this, OnMessage, Text);
 }
 
 bool TFileMgrDlg::Prepare(TFileMgrObject& Object) {

@@ -499,7 +499,7 @@ void TOscPanel::PlotBlock(const TSample* Samples, int Count, bool Draw) {
         }
     for (int c = 0; c < n; ++c)
         if (QTreeWidgetItem* item = ChannelList->topLevelItem(c))
-            item->setText(lcValue, Value7(double(Samples[c].Value)));
+            item->setText(lcValue, Samples[c].Missing ? Words().NoAnswer : Value7(double(Samples[c].Value)));
     if (Draw)
         SetAxisRange();
 }
@@ -702,10 +702,7 @@ void TOscMainDlg::UpdateLanguage() {
 }
 
 void TOscMainDlg::Message(const QString& Text) {
-    if (OnMessage)
-        OnMessage(Text);
-    else
-        QMessageBox::warning(this, windowTitle(), Text);
+    ShowMessage(this, OnMessage, Text);
 }
 
 void TOscMainDlg::UpdateActions() {
@@ -767,9 +764,13 @@ void TOscMainDlg::RebuildPanels() {
     TCustomResponder* responder = FMeasurer->Responder();
     for (int i = 0; i < FOsc.ChannelProfiles.Count(); ++i) {
         TChannelProfile* p = FOsc.ChannelProfiles.ProfileAt(i);
-        if (responder && p->Device)
-            responder->ReadRangeCode(p->Address(), p->ChannelIndex, p->RangeCode);
-        ranges << (p->Device ? FDm.RangesTable.Description(quint16(p->RangeCode)) : QString());
+        // A device that does not answer has no range to show: not the range of code 0.
+        if (!p->Device || !responder)
+            ranges << QString();
+        else if (responder->ReadRangeCode(p->Address(), p->ChannelIndex, p->RangeCode))
+            ranges << FDm.RangesTable.Description(quint16(p->RangeCode));
+        else
+            ranges << Words().NoAnswer;
     }
     Panel->Rebuild(ranges);
 }

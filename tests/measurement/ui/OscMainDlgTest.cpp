@@ -351,6 +351,9 @@ TEST_F(OscWindowOnTheEmulator, ASilentChannelIsMarkedAndNamedAndEscStopsWithoutC
     // The set-up made before is there: the experiment can start at once.
     ASSERT_EQ(dlg.Panel->ChannelList->topLevelItemCount(), 2);
     ASSERT_TRUE(dlg.StartBtn->isEnabled());
+    // The silent device has no range to show.
+    EXPECT_EQ(dlg.Panel->ChannelList->topLevelItem(1)->text(3), QStringLiteral("no answer"));
+    EXPECT_NE(dlg.Panel->ChannelList->topLevelItem(0)->text(3), QStringLiteral("no answer"));
     dlg.Panel->ChooseTimeScale(5);
     dlg.StartClick();
     dlg.Serializer->SaveBtn->setChecked(true);
@@ -371,6 +374,7 @@ TEST_F(OscWindowOnTheEmulator, ASilentChannelIsMarkedAndNamedAndEscStopsWithoutC
         QStringLiteral("No answer from KVD-AIK-BUS 0x09.1: %1 of %1 samples").arg(silent->Unanswered)))
         << dlg.StatusLabel->text().toStdString();
     EXPECT_FALSE(dlg.StatusLabel->text().contains(QLatin1String("0x01.1")));
+    EXPECT_EQ(dlg.Panel->ChannelList->topLevelItem(1)->text(2), QStringLiteral("no answer"));
 
     // Esc stops the measuring and the recording; the window stays.
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
