@@ -117,7 +117,18 @@ private:
                             {QStringLiteral("name"), File.Name},
                             {QStringLiteral("file"), Path},
                             {QStringLiteral("bytes"), Transfer.Offset()}};
-        if (Result != TTransferResult::Done) {
+        // A file of unknown size that was read until the device fell quiet (or Ctrl+C) is whole, as
+        // far as anyone can know: kept, and said how it ended.
+        const bool unsized = ToComputer && EndsUnsizedRead(Result, File.Size) &&
+                             (Transfer.Kept() || Path == QLatin1String("-"));
+        if (unsized) {
+            details.insert(QStringLiteral("ended"), Result == TTransferResult::TimedOut
+                                                        ? QStringLiteral("quiet")
+                                                        : QStringLiteral("stopped"));
+            if (!FIo.Json())
+                FIo.Err() << TransferMessage(Result, Transfer, Texts(), Path).section(QLatin1Char('\n'), 0, 0)
+                          << Qt::endl;
+        } else if (Result != TTransferResult::Done) {
             QString message = TransferMessage(Result, Transfer, Texts(), Path);
             if (Result == TTransferResult::OpenFailed && !ToComputer)
                 message = Texts().MsgErrorOpeningForWriting;
@@ -154,7 +165,7 @@ private:
         if (path == QLatin1String("-")) {
             QByteArray data;
             const TTransferResult r = transfer.ReadFile(File.Number, File.Name, File.Size, data);
-            if (r == TTransferResult::Done) {
+            if (r == TTransferResult::Done || EndsUnsizedRead(r, File.Size)) {
                 QFile out;
                 if (!out.open(stdout, QIODevice::WriteOnly) || out.write(data) != data.size() || !out.flush())
                     return Finish(TTransferResult::ComputerFile, transfer, path, File, true);

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QJsonObject>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <map>
@@ -109,6 +110,10 @@ public:
             return kExitFailed;
         }
         Summary();
+        // A channel that never answered left nothing but stand-ins in the file.
+        for (int i = 0; i < FDm.ChannelProfiles.Count(); ++i)
+            if (FDm.ChannelProfiles.ProfileAt(i)->NeverAnswered())
+                return kExitFailed;
         return kExitOk;
     }
 
@@ -139,15 +144,33 @@ private:
         const int n = FDm.ChannelProfiles.Count();
         const qint64 sweeps = FSamples / std::max(1, n);
         if (FIo.Json()) {
+            QJsonObject unanswered;
+            for (int i = 0; i < n; ++i) {
+                const TChannelProfile* p = FDm.ChannelProfiles.ProfileAt(i);
+                unanswered.insert(p->Label, p->Unanswered);
+            }
             FIo.PrintJson({{QStringLiteral("file"), FDm.FileName},
                            {QStringLiteral("channels"), n},
                            {QStringLiteral("rateHz"), FOptions.RateHz},
                            {QStringLiteral("sweeps"), sweeps},
-                           {QStringLiteral("bytes"), FRecorder.Written()}});
+                           {QStringLiteral("bytes"), FRecorder.Written()},
+                           {QStringLiteral("unanswered"), unanswered}});
             return;
         }
         FIo.Out() << "recorded " << sweeps << " sweeps of " << n << (n == 1 ? " channel" : " channels")
                   << " at " << FOptions.RateHz << " Hz into " << FDm.FileName << Qt::endl;
+        qint64 missed = 0;
+        for (int i = 0; i < n; ++i) {
+            const TChannelProfile* p = FDm.ChannelProfiles.ProfileAt(i);
+            missed += p->Unanswered;
+            if (p->Unanswered == 0)
+                continue;
+            // The file holds the last value read (0 before the first) in their place.
+            FIo.Out() << "no answer from " << p->Label << ": " << p->Unanswered << " of "
+                      << p->Unanswered + p->Answered << " samples"
+                      << (p->NeverAnswered() ? " (never answered)" : "") << Qt::endl;
+        }
+        FIo.Out() << missed << " samples unanswered" << Qt::endl;
     }
 
     const TCliOptions& FOptions;
@@ -193,8 +216,10 @@ TCliCommand MakeRecordCommand() {
         QStringLiteral("Reads every channel once per sampling period over Modbus RTU and writes the values\n"
                        "to an ADC data file (.adf), as the oscilloscope window records them. Over --tcp the\n"
                        "frames pass a serial device server unchanged, or go as Modbus TCP with --mbap.\n"
-                       "A channel that does not answer repeats its last value. Ends after --duration or\n"
-                       "at Ctrl+C/SIGTERM, with the file closed; a terminal shows a progress line.");
+                       "A sample a channel does not answer holds its last value (0 before the first) and\n"
+                       "is counted: the summary gives each channel's unanswered samples, and the exit\n"
+                       "status is 1 when a channel never answered. Ends after --duration or at\n"
+                       "Ctrl+C/SIGTERM, with the file closed; a terminal shows a progress line.");
     std::vector<TCliOption> line = LineOptions();
     // The measurer speaks Modbus RTU whatever the line's protocol is set to; it has not been made to
     // run through a UDP gateway.

@@ -10,6 +10,7 @@
 bool TFileTransfer::Open(int Number, int Mode) {
     FStopRequested = false;
     FOffset = 0;
+    FKept = false;
     FHasStatus = false;
     FStatus = 0;
     FFileError.clear();
@@ -61,8 +62,6 @@ TTransferResult TFileTransfer::ReadFile(int Number, const QString& Name, qint64 
     for (;;) {
         if (FStopRequested)
             return Finish(TTransferResult::Stopped);
-        if (FTotal > 0 && FOffset >= FTotal)
-            return Finish(TTransferResult::Done);
         quint32 w = 0;
         if (!FObject.ReadData(w)) {
             ChunkFailed();
@@ -75,10 +74,14 @@ TTransferResult TFileTransfer::ReadFile(int Number, const QString& Name, qint64 
             lastByteMs = qint64(TickCount());
             if (OnData)
                 OnData(bytes, w);
-        } else if (passport) {
+            // Bytes past the listed size: the size word wrapped, the file is 64 KiB longer.
+            while (FTotal > 0 && FOffset > FTotal)
+                FTotal += kSizeWordSpan;
+        } else if (passport || (FTotal > 0 && FOffset == FTotal)) {
+            // The device's end of the file, where the size says it is.
             return Finish(TTransferResult::Done);
         } else if (qint64(TickCount()) - lastByteMs >= QuietMs) {
-            return Finish(FTotal > 0 ? TTransferResult::Short : TTransferResult::Done);
+            return Finish(FTotal > 0 ? TTransferResult::Short : TTransferResult::TimedOut);
         }
         Progress(false);
         if (OnIdle)
@@ -121,7 +124,7 @@ TTransferResult TFileTransfer::CopyToComputer(int Number, const QString& Name, q
     }
     QByteArray data;
     const TTransferResult result = ReadFile(Number, Name, Size, data);
-    if (result != TTransferResult::Done) {
+    if (result != TTransferResult::Done && !EndsUnsizedRead(result, Size)) {
         file.cancelWriting();
         return result;
     }
@@ -129,6 +132,7 @@ TTransferResult TFileTransfer::CopyToComputer(int Number, const QString& Name, q
         FFileError = file.errorString();
         return TTransferResult::ComputerFile;
     }
+    FKept = result != TTransferResult::Done;
     return result;
 }
 
@@ -153,7 +157,15 @@ QString TransferMessage(TTransferResult Result, const TFileTransfer& Transfer, c
     case TTransferResult::Done:
         return {};
     case TTransferResult::Stopped:
-        return Texts.MsgStopped.arg(Transfer.Offset());
+        return Transfer.Kept() ? Texts.MsgStopped.arg(Transfer.Offset()) + QLatin1Char('\n') +
+                                     Texts.MsgKept.arg(Transfer.Offset()).arg(Path)
+                               : Texts.MsgStopped.arg(Transfer.Offset());
+    case TTransferResult::TimedOut: {
+        const QString text =
+            Texts.MsgTimedOut.arg(QString::number(Transfer.QuietMs / 1000.0)).arg(Transfer.Offset());
+        return Transfer.Kept() ? text + QLatin1Char('\n') + Texts.MsgKept.arg(Transfer.Offset()).arg(Path)
+                               : text;
+    }
     case TTransferResult::OpenFailed:
         return Texts.MsgErrorOpening;
     case TTransferResult::ChunkFailed: {

@@ -11,7 +11,7 @@
     X(MsgFileExists) X(MsgFileAccessError) X(Replace) X(Next) X(Abort) X(PowerDesc) X(WeightDesc)               \
     X(CatCoefficients) X(DescPoll) X(DescSave) X(DescFileDir) X(DescKv) X(DescKi) X(ColInput) X(ColValue)      \
     X(ColUnit) X(ColQuantity) X(AnalogInputs) X(DiscreteInputs) X(DiscreteOutputs) X(InputN) X(OutputN)        \
-    X(On) X(Off) X(NoAnswer) X(EditorCategory) X(EditorAll) X(EditorParameter) X(EditorValue)   \
+    X(On) X(Off) X(Unanswered) X(EditorCategory) X(EditorAll) X(EditorParameter) X(EditorValue)   \
     X(EditorSetDefault) X(EditorSetDefaultAsk) X(EditorExit) X(EditorPrompt) X(MsgNotInteger) X(MsgNotFloat)    \
     X(MsgSaveFailed)
 // clang-format on

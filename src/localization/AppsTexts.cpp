@@ -46,7 +46,7 @@ const TAppsLanguageLocalization::TRow kRows[] = {
     {&T::OutputN, {"Output %1", "Выход %1", "Вихід %1", "Ausgang %1", "Salida %1", "Sortie %1"}},
     {&T::On, {"On", "Вкл", "Увімк", "Ein", "Act", "Marche"}},
     {&T::Off, {"Off", "Выкл", "Вимк", "Aus", "Desact", "Arrêt"}},
-    {&T::NoAnswer, {"no answer", "нет ответа", "немає відповіді", "keine Antwort", "sin respuesta", "pas de réponse"}},
+    {&T::Unanswered, {"No answer: %1", "Нет ответа: %1", "Немає відповіді: %1", "Keine Antwort: %1", "Sin respuesta: %1", "Pas de réponse : %1"}},
     {&T::EditorCategory, {"Category", "Категория", "Категорія", "Kategorie", "Categoría", "Catégorie"}},
     {&T::EditorAll, {"(All Parameters)", "(Все параметры)", "(Усі параметри)", "(Alle Parameter)", "(Todos los parámetros)", "(Tous les paramètres)"}},
     {&T::EditorParameter, {"Parameter", "Параметр", "Параметр", "Parameter", "Parámetro", "Paramètre"}},

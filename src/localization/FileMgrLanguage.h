@@ -9,10 +9,10 @@
 #define DVV_FILE_MGR_TEXTS(X)                                                                                     \
     X(Caption) X(DeviceSide) X(ComputerSide) X(OutputDataFile) X(InputDataFile) X(NoFile) X(Hex) X(Text)          \
     X(ChooseDeviceFile) X(ChooseComputerFileToWrite) X(ChooseComputerFileToRead) X(CopyToComputer)             \
-    X(CopyToDevice) X(SelectCaption) X(ColId) X(ColFile) X(ColSize) X(ColInfo) X(Close) X(CopyCaption) X(Stop)    \
+    X(CopyToDevice) X(SelectCaption) X(ColId) X(ColFile) X(ColSize) X(ColInfo) X(CopyCaption) X(Stop)    \
     X(LoaderCaption) X(MsgSelectOutput) X(MsgSelectInput) X(MsgSelectSource) X(MsgErrorOpening)                  \
     X(MsgErrorOpeningForWriting) X(MsgErrorClosing) X(MsgChunkFailed) X(MsgDeviceStatus) X(MsgShort)            \
-    X(MsgStopped) X(MsgComputerFile) X(MsgDone) X(MsgListFailed) X(ProgressKnown) X(ProgressUnknown)            \
+    X(MsgStopped) X(MsgTimedOut) X(MsgKept) X(MsgWritten) X(MsgComputerFile) X(MsgDone) X(MsgListFailed) X(ProgressKnown) X(ProgressUnknown)            \
     X(AllFiles)
 // clang-format on
 

@@ -10,8 +10,6 @@ using T = TOscLanguage;
 const TOscLanguageLocalization::TRow kRows[] = {
     {&T::Caption, {"Oscilloscope", "Осциллограф", "Осцилограф", "Oszilloskop", "Osciloscopio", "Oscilloscope"}},
     {&T::Wizard, {"Wizard", "Мастер", "Майстер", "Assistent", "Asistente", "Assistant"}},
-    {&T::Start, {"Start", "Пуск", "Пуск", "Start", "Iniciar", "Démarrer"}},
-    {&T::Stop, {"Stop", "Стоп", "Стоп", "Stopp", "Detener", "Arrêter"}},
     {&T::Experiment, {"Experiment", "Эксперимент", "Експеримент", "Experiment", "Experimento", "Expérience"}},
     {&T::Load, {"Load", "Загрузить", "Завантажити", "Laden", "Cargar", "Charger"}},
     {&T::SelectFile, {"Select file", "Выбрать файл", "Вибрати файл", "Datei wählen", "Elegir archivo", "Choisir le fichier"}},
@@ -59,8 +57,12 @@ const TOscLanguageLocalization::TRow kRows[] = {
     {&T::PageStorageHint, {"Select result file and autostop/autostart timeout", "Выберите файл результата и задержки автостарта/автостопа", "Виберіть файл результату та затримки автостарту/автостопу", "Ergebnisdatei und Zeiten für Autostart/Autostopp wählen", "Elija el archivo de resultados y los tiempos de inicio/parada automáticos", "Choisissez le fichier résultat et les délais de démarrage/arrêt automatiques"}},
     {&T::PageSummary, {"Summary", "Итоги", "Підсумки", "Zusammenfassung", "Resumen", "Résumé"}},
     {&T::RateLabel, {"sampling rate, Hz", "частота опроса, Гц", "частота опитування, Гц", "Abtastrate, Hz", "frecuencia de muestreo, Hz", "fréquence d'échantillonnage, Hz"}},
+    {&T::Unanswered, {"No answer from %1: %2 of %3 samples", "Нет ответа от %1: %2 из %3 отсчётов", "Немає відповіді від %1: %2 з %3 відліків", "Keine Antwort von %1: %2 von %3 Messwerten", "Sin respuesta de %1: %2 de %3 muestras", "Pas de réponse de %1 : %2 mesures sur %3"}},
+    {&T::SummaryFile, {"Result file: ", "Файл результата: ", "Файл результату: ", "Ergebnisdatei: ", "Archivo de resultados: ", "Fichier résultat : "}},
+    {&T::ScaleMs, {"ms", "мс", "мс", "ms", "ms", "ms"}},
+    {&T::ScaleMin, {"m", "мин", "хв", "min", "min", "min"}},
+    {&T::ScaleHour, {"h", "ч", "год", "h", "h", "h"}},
     {&T::ResultFile, {"Result file", "Файл результата", "Файл результату", "Ergebnisdatei", "Archivo de resultados", "Fichier résultat"}},
-    {&T::Browse, {"Browse…", "Обзор…", "Огляд…", "Durchsuchen…", "Examinar…", "Parcourir…"}},
     {&T::StartDelay, {"Start delay (h:m:s)", "Задержка старта (ч:м:с)", "Затримка старту (г:х:с)", "Startverzögerung (h:m:s)", "Retardo de inicio (h:m:s)", "Délai de démarrage (h:m:s)"}},
     {&T::Duration, {"Duration (h:m:s)", "Длительность (ч:м:с)", "Тривалість (г:х:с)", "Dauer (h:m:s)", "Duración (h:m:s)", "Durée (h:m:s)"}},
     {&T::SummaryRate, {"Sampling rate: ", "Частота опроса: ", "Частота опитування: ", "Abtastrate: ", "Frecuencia de muestreo: ", "Fréquence d'échantillonnage : "}},
@@ -88,8 +90,6 @@ const TOscLanguageLocalization::TRow kRows[] = {
     {&T::MsgRate, {"The sampling rate must be a whole number from 1 to 100 Hz", "Частота опроса должна быть целым числом от 1 до 100 Гц", "Частота опитування має бути цілим числом від 1 до 100 Гц", "Die Abtastrate muss eine ganze Zahl von 1 bis 100 Hz sein", "La frecuencia de muestreo debe ser un entero de 1 a 100 Hz", "La fréquence d'échantillonnage doit être un entier de 1 à 100 Hz"}},
     {&T::MsgTooManyChannels, {"At most 100 channels can be recorded", "Можно записывать не более 100 каналов", "Можна записувати не більше 100 каналів", "Höchstens 100 Kanäle können aufgezeichnet werden", "Se pueden registrar como máximo 100 canales", "100 canaux au plus peuvent être enregistrés"}},
     {&T::PropCaption, {"Channel properties", "Свойства канала", "Властивості каналу", "Kanaleigenschaften", "Propiedades del canal", "Propriétés du canal"}},
-    {&T::Apply, {"Apply", "Применить", "Застосувати", "Übernehmen", "Aplicar", "Appliquer"}},
-    {&T::Cancel, {"Cancel", "Отмена", "Скасувати", "Abbrechen", "Cancelar", "Annuler"}},
     {&T::MsgBadNumber, {"Enter a number", "Введите число", "Введіть число", "Geben Sie eine Zahl ein", "Introduzca un número", "Saisissez un nombre"}},
 };
 // clang-format on

@@ -234,11 +234,19 @@ QString CsvField(const QString& Text) {
 bool ExportAdfText(const QString& AdfName, const QString& TextName, QString& Error, const QLocale& Locale) {
     const QString dateFormat = Locale.dateFormat(QLocale::ShortFormat);
     return Export(
-        AdfName, TextName, Error, [](const TAdfHeader&) { return QByteArray(); },
+        AdfName, TextName, Error,
+        [](const TAdfHeader& Header) {
+            // The columns named as in the CSV export; a tab in a label would shift them.
+            QString line = QStringLiteral("Time");
+            for (const TAdfChannel& c : Header.Channels)
+                line += QLatin1Char('\t') + QString(c.Label).replace(QLatin1Char('\t'), QLatin1Char(' '));
+            return (line + QLatin1Char('\n')).toUtf8();
+        },
         [&](const std::vector<TSample>& Sweep) {
+            // Milliseconds: at up to 100 sweeps a second, whole seconds would repeat one time stamp.
             const QDateTime t = DaysToDateTime(Sweep.front().Time);
             QString line = Locale.toString(t.date(), dateFormat) + QLatin1Char(' ') +
-                           t.time().toString(QStringLiteral("hh:mm:ss"));
+                           t.time().toString(QStringLiteral("hh:mm:ss.zzz"));
             for (const TSample& s : Sweep)
                 line += QLatin1Char('\t') + QString::number(double(s.Value), 'f', 7);
             line += QLatin1Char('\n');

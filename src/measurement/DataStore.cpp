@@ -42,8 +42,10 @@ void TDataStore::HandOn() {
     const TChannelProfileList& profiles = FDm->ChannelProfiles;
     const int n = profiles.Count();
     for (int i = 0; i < FCount && n > 0; ++i) {
-        const TChannelProfile* p = profiles.ProfileAt(i % n);
+        TChannelProfile* p = profiles.ProfileAt(i % n);
         FSamples[size_t(i)].Value = p->Slope * FSamples[size_t(i)].Value + p->Offset;
+        // Counted as handed on, so the counts are those of what was drawn and written.
+        ++(FSamples[size_t(i)].Missing ? p->Unanswered : p->Answered);
     }
     if (OnBlockFull)
         OnBlockFull(this);

@@ -35,6 +35,7 @@ void TMeasurer::SetRunning(bool Value) {
     FRunning = Value;
     if (Value) {
         FStore->Prepare();
+        FDm->ChannelProfiles.ResetCounts();
         FBusy = false;
         FLastAddress = -1;
         FTimer.start();
@@ -66,14 +67,14 @@ void TMeasurer::Tick() {
             SleepMs(kDevicePauseMs);
             FLastAddress = address;
         }
-        if (FResponder)
-            FResponder->ReadValue(address, p->ChannelIndex, p->Value);
+        // A channel that does not answer keeps its last value, marked as not read.
+        const bool answered = FResponder && FResponder->ReadValue(address, p->ChannelIndex, p->Value);
         const float value = p->Value;
         // Stop may run here and end the sweep after this channel.
         ProcessPendingEvents();
         if (!FRunning)
             break;
-        FStore->Add({DateTimeToDays(QDateTime::currentDateTime()), value});
+        FStore->Add({DateTimeToDays(QDateTime::currentDateTime()), value, !answered});
         // The window may have changed the experiment while events ran.
         if (profiles.Count() == 0)
             break;

@@ -1,6 +1,8 @@
 #include "measurement/OscDm.h"
 #include "model/DeviceRegister.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 quint8 TChannelProfile::Address() const {
@@ -42,6 +44,15 @@ void TChannelProfileList::Assign(const TChannelProfileList& Other) {
     for (const auto& p : Other.FItems)
         items.push_back(std::make_unique<TChannelProfile>(*p));
     FItems = std::move(items);
+}
+
+void TChannelProfileList::ResetCounts() {
+    for (const auto& p : FItems)
+        p->Answered = p->Unanswered = 0;
+}
+
+bool TChannelProfileList::AnyUnanswered() const {
+    return std::any_of(FItems.begin(), FItems.end(), [](const auto& p) { return p->Unanswered > 0; });
 }
 
 namespace {
@@ -88,9 +99,12 @@ std::vector<TChannelCandidate> AnalogInputCandidates(const TDevicePropsList& Dev
         const TDeviceRegisterRecord* record = Register.FindByType(device->TypeCode);
         if (!record)
             continue;
-        for (int c = 0; c < record->Channels.Count() && c < 64; ++c)
-            if (record->Channels.Items(c)->Kind == ckAnalogInput && (device->ChannelMask >> c & 1))
+        for (int c = 0; c < record->Channels.Count() && c < 64; ++c) {
+            // The eight-channel module's inputs are read the same way as the others.
+            const quint8 kind = record->Channels.Items(c)->Kind;
+            if ((kind == ckAnalogInput || kind == ckAnalogInput8) && (device->ChannelMask >> c & 1))
                 list.push_back({device, c});
+        }
     }
     return list;
 }

@@ -28,6 +28,12 @@ struct TChannelProfile {
     // The last value read, unscaled.
     float Value = 0.0f;
     quint32 RangeCode = 0;
+    // Of this run's samples handed on: those the device answered, and those it did not (a file has
+    // no mark for a missing sample, so those hold the last value read, 0 before the first).
+    qint64 Answered = 0;
+    qint64 Unanswered = 0;
+    // Samples were taken and not one was answered.
+    bool NeverAnswered() const { return Unanswered > 0 && Answered == 0; }
 
     // The bus address of the device; 0 without one.
     quint8 Address() const;
@@ -60,6 +66,10 @@ public:
     bool Contains(quint8 Address, int ChannelIndex) const { return Find(Address, ChannelIndex) != nullptr; }
     // Copies every profile whole; the curves stay those of the source until the plot makes its own.
     void Assign(const TChannelProfileList& Other);
+    // Zeroes every profile's answered and unanswered counts, for a new run.
+    void ResetCounts();
+    // Some profile missed samples of this run.
+    bool AnyUnanswered() const;
 
 private:
     std::vector<std::unique_ptr<TChannelProfile>> FItems;
@@ -88,6 +98,9 @@ public:
 struct TSample {
     double Time = 0;
     float Value = 0;
+    // The device did not answer: Value is a stand-in. Only the running measurement knows this; a file
+    // does not keep it.
+    bool Missing = false;
 };
 
 // Day-count date-times as files store them, in local time.
@@ -100,7 +113,8 @@ std::optional<qint64> DaysToWallMs(double Days);
 class TDevicePropsList;
 class TDeviceRegister;
 
-// A channel the experiment can record: every analog input (catalogue kind 9) a found device has.
+// A channel the experiment can record: every analog input (catalogue kinds 9 and 11, the latter the
+// eight-channel module's) a found device has.
 struct TChannelCandidate {
     TDeviceProps* Device = nullptr;
     int ChannelIndex = 0;

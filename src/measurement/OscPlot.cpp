@@ -21,6 +21,14 @@ const std::array<TTimeScale, 10>& TimeScales() {
     return scales;
 }
 
+QString TimeScaleName(const TTimeScale& Scale, const TOscLanguage& T) {
+    if (!Scale.DateTime)
+        return QStringLiteral("%1 %2").arg(Scale.SpanMs).arg(T.ScaleMs);
+    if (Scale.SpanMs < 3600 * 1000)
+        return QStringLiteral("%1 %2").arg(Scale.SpanMs / 60000).arg(T.ScaleMin);
+    return QStringLiteral("%1 %2").arg(Scale.SpanMs / 3600000).arg(T.ScaleHour);
+}
+
 const std::array<int, 12>& VerticalRanges() {
     static const std::array<int, 12> ranges = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 3000};
     return ranges;
@@ -50,9 +58,12 @@ double DaysToAxisMs(double Days) {
 }
 
 void BlockPoints(const TSample* Samples, int Count, const TChannelProfileList& Profiles, quint32 Frequency,
-                 bool DateTime, std::vector<std::vector<QPointF>>& Curves) {
+                 bool DateTime, std::vector<std::vector<QPointF>>& Curves,
+                 std::vector<std::vector<QPointF>>* Missing) {
     const int n = Profiles.Count();
     Curves.resize(size_t(n));
+    if (Missing)
+        Missing->resize(size_t(n));
     if (n == 0)
         return;
     const double period = Frequency == 0 ? 0.0 : 1000.0 / double(Frequency);
@@ -62,6 +73,8 @@ void BlockPoints(const TSample* Samples, int Count, const TChannelProfileList& P
             const TSample& s = Samples[i + c];
             const double y = double(s.Value) + double(Profiles.ProfileAt(c)->DisplayOffset);
             Curves[size_t(c)].push_back({DateTime ? DaysToAxisMs(s.Time) : x, y});
+            if (Missing && s.Missing)
+                (*Missing)[size_t(c)].push_back(Curves[size_t(c)].back());
         }
         x += period;
     }
@@ -219,7 +232,7 @@ QString SummaryText(const TOscDm& Dm, const TOscLanguage& T) {
                              : T.Autostart + QStringLiteral(": ") + T.Disconnected);
     lines << (Dm.StopAtTime ? T.Autostop + QStringLiteral(": ") + DelayText(Dm.StopTime)
                             : T.Autostop + QStringLiteral(": ") + T.Disconnected);
-    lines << QString() << QString();
+    lines << T.SummaryFile + (Dm.FileName.isEmpty() ? QStringLiteral("—") : Dm.FileName) << QString();
     const TChannelProfileList& profiles = Dm.ChannelProfiles;
     if (profiles.Count() == 0) {
         lines << T.SetAtLeastOne;

@@ -21,6 +21,8 @@ struct TTimeScale {
 };
 
 const std::array<TTimeScale, 10>& TimeScales();
+// A scale's button in the language: "500 ms", "10 m", "1 h" and their translations.
+QString TimeScaleName(const TTimeScale& Scale, const TOscLanguage& T);
 // The vertical ranges R, the axis going from -R to +R.
 const std::array<int, 12>& VerticalRanges();
 inline constexpr int kInitialTimeScale = 2; // "500 ms"
@@ -32,9 +34,12 @@ inline constexpr qint64 kLongestSpanMs = 5LL * 3600 * 1000;
 double DaysToAxisMs(double Days);
 
 // The points a block adds to each curve: the display offset added, x the sample's time (date-time
-// scales, in axis milliseconds) or the sweep's position from 0 in steps of the sampling period.
+// scales, in axis milliseconds) or the sweep's position from 0 in steps of the sampling period. The
+// points of samples the device did not answer go into Missing as well, when given, so they can be
+// marked on the curve.
 void BlockPoints(const TSample* Samples, int Count, const TChannelProfileList& Profiles, quint32 Frequency,
-                 bool DateTime, std::vector<std::vector<QPointF>>& Curves);
+                 bool DateTime, std::vector<std::vector<QPointF>>& Curves,
+                 std::vector<std::vector<QPointF>>* Missing = nullptr);
 
 // At most four points per pixel column of the span XMin .. XMax (the first, lowest, highest and last
 // of the points that fall into it, in their order), so that the cost of drawing does not grow with

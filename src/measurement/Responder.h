@@ -6,8 +6,8 @@
 class TAccessPoint;
 class TPowerRsBus;
 
-// What the measurer reads a channel through. The base answers nothing, so a measurer without a bus
-// keeps repeating its last values.
+// What the measurer reads a channel through. The base answers nothing, so every sample of a measurer
+// without a bus counts as unanswered.
 class TCustomResponder {
 public:
     TCustomResponder() = default;

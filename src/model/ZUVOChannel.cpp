@@ -86,7 +86,7 @@ void TNerixChannel::Transfer() {
     // bytes a transfer); on a slow line the exchange alone is longer than the pause.
     // The pacing's clock counts microseconds: a millisecond tick would let two transfers start
     // anywhere from 2 to 4 ms apart.
-    SleepUntilUs(FLastTransferStart + quint64(kPacingMs) * 1000);
+    SleepUntilUs(FLastTransferStart + quint64(qMax(PacingMs, 0)) * 1000);
     const quint64 started = TickCountUs();
     // A value text that is no number is a failed output: nothing goes on the line.
     const bool ok = Module && (ChannelDirection == cdOutput ? Write() : Read());

@@ -56,6 +56,9 @@ public:
     TNerixChannel();
 
     TNerixModule* Module = nullptr; // a reference
+    // The least time between the starts of two transfers; a device needs it, a line-less access point
+    // in a test does not.
+    int PacingMs = kPacingMs;
     quint16 PropertyNumber = 0;
     quint8 ObjectNumber = 0;
     QString ValueText = QStringLiteral("0");

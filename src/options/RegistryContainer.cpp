@@ -1,5 +1,6 @@
 #include "options/RegistryContainer.h"
 
+#include "platform/FloatText.h"
 #include "platform/PortNames.h"
 
 #include <QDir>
@@ -109,12 +110,12 @@ QString TRegFloat::AsString() const {
 }
 
 bool TRegFloat::SetFromText(const QString& Text) {
-    bool ok = false;
-    const double v = QLocale::c().toDouble(Text.trimmed(), &ok);
-    // Infinity and NaN would pass the range test and could never be typed back.
-    if (!ok || !std::isfinite(v))
+    // Typed by a person: "1,5" in a comma locale as well as "1.5". Infinity and NaN are refused, as
+    // they would pass the range test and could never be typed back.
+    const std::optional<double> v = ParseFloatText(Text);
+    if (!v)
         return false;
-    SetValue(v);
+    SetValue(*v);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "bus/TcpPortAccessPoint.h"
 #include "bus/UdpPortAccessPoint.h"
 #include "bus/UdpSockets.h"
+#include "measurement/OscDm.h"
 #include "model/WindowContext.h"
 #include "model/ZUVOChannel.h"
 #include "protocol/Modbus.h"
@@ -46,6 +47,8 @@ public:
     std::unique_ptr<TVirtualDeviceManager> VDMgr;
     // Its TCP side, for masters on the network instead of the serial port (freed before VDMgr).
     std::unique_ptr<TEmulatorTcpServer> VDTcp;
+    // The oscilloscope's experiment: set up once, there again whenever its window opens.
+    TOscDm Osc;
 
     // The language every window shows; 0 until the main window first applies one.
     quint8 CurrentLanguage() const;

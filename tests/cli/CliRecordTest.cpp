@@ -8,7 +8,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -98,8 +101,14 @@ TEST(CliRecord, RecordsForTheDurationThenExportsAsCsvAndText) {
     QFile t(dir.filePath(QStringLiteral("r.txt")));
     ASSERT_TRUE(t.open(QIODevice::ReadOnly));
     const QList<QByteArray> text = t.readAll().split('\n');
-    ASSERT_EQ(text.size(), sweeps + 1);
-    EXPECT_EQ(text[0].count('\t'), 3);
+    ASSERT_EQ(text.size(), sweeps + 2); // the header line too
+    EXPECT_EQ(text[0], QByteArray("Time\tKVD 0x01.1\tKVD 0x01.2\tKVD 0x02.4"));
+    EXPECT_EQ(text[1].count('\t'), 3);
+    // Time stamps with milliseconds, ten sweeps a second apart.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(\d\d:\d\d:\d\d\.\d{3}$)"))
+                    .match(QString::fromUtf8(text[1].split('\t')[0]))
+                    .hasMatch())
+        << text[1].toStdString();
 }
 
 TEST(CliRecord, CtrlCClosesAFileOfWholeSweeps) {
@@ -144,4 +153,42 @@ TEST(CliRecord, RefusesRatesOutsideOneToAHundredAndTooManyChannels) {
     r = Cli({QStringLiteral("export"), QStringLiteral("--csv")});
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.contains(QLatin1String("FILE.adf is required"))) << r.err.toStdString();
+}
+
+TEST(CliRecord, ASilentChannelIsCountedInTheSummaryAndFailsTheRun) {
+    TPtyBridge bridge;
+    ASSERT_TRUE(bridge.Ok());
+    RecordEmulator emulator(bridge.PathA());
+    ASSERT_TRUE(emulator.Ready());
+    QTemporaryDir dir;
+    const QString adf = dir.filePath(QStringLiteral("s.adf"));
+    // No device answers at address 9.
+    const QStringList args{
+        QStringLiteral("record"),     QStringLiteral("--port"),     bridge.PathB(),
+        QStringLiteral("--channels"), QStringLiteral("0x01.1,9.1"), QStringLiteral("--rate"),
+        QStringLiteral("5"),          QStringLiteral("--timeout"),  QStringLiteral("30"),
+        QStringLiteral("--tries"),    QStringLiteral("1"),          QStringLiteral("--duration"),
+        QStringLiteral("2"),          QStringLiteral("--out"),      adf};
+    TCliRun r = Cli(args);
+    EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
+    TAdfReader reader;
+    ASSERT_EQ(reader.Open(adf), TAdfLoadResult::Ok);
+    const qint64 sweeps = reader.SampleCount() / 2;
+    ASSERT_GT(sweeps, 0);
+    // Every sample of the silent channel is counted; the answering one has no line.
+    EXPECT_TRUE(r.out.contains(
+        QStringLiteral("no answer from KVD 0x09.1: %1 of %1 samples (never answered)").arg(sweeps)))
+        << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QLatin1String("no answer from KVD 0x01.1"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("%1 samples unanswered").arg(sweeps))) << r.out.toStdString();
+
+    // The same as JSON: each channel's count.
+    r = Cli(args + QStringList{QStringLiteral("--json")});
+    EXPECT_EQ(r.code, 1);
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    const QJsonObject unanswered = o.value(QLatin1String("unanswered")).toObject();
+    EXPECT_EQ(unanswered.value(QLatin1String("KVD 0x01.1")).toInteger(-1), 0) << r.out.toStdString();
+    EXPECT_EQ(unanswered.value(QLatin1String("KVD 0x09.1")).toInteger(-1),
+              o.value(QLatin1String("sweeps")).toInteger())
+        << r.out.toStdString();
 }

@@ -10,6 +10,7 @@
 #include "files/ScriptedFileDevice.h"
 #include "localization/FileMgrLanguage.h"
 #include "model/DiscreteModules.h"
+#include "support/FakeAccessPoint.h"
 #include "support/PtyBridge.h"
 #include "support/ScriptedDevice.h"
 #include "support/TestFiles.h"
@@ -144,14 +145,18 @@ TEST_F(ScriptedFiles, AReadEndsWhenTheListedSizeHasArrived) {
     EXPECT_EQ(transfer.ReadFile(1, QStringLiteral("Weights.log"), 40, data), TTransferResult::Done);
     EXPECT_EQ(data, Bytes(40));
     EXPECT_EQ(reported, data);
-    EXPECT_EQ(files.Count("r7"), 14); // 40 bytes in words of three, nothing asked beyond
+    // 40 bytes in words of three, then the empty word that says the file ends where its size does.
+    EXPECT_EQ(files.Count("r7"), 15);
     EXPECT_EQ(files.Trace().back(), "w5=0");
 }
 
 TEST_F(ScriptedFiles, AReadOfUnknownSizeEndsAfterTheQuietPeriodAndPassportAtTheFirstEmptyWord) {
     QByteArray data;
-    EXPECT_EQ(transfer.ReadFile(2, QStringLiteral("Table.bin"), 0, data), TTransferResult::Done);
+    // Not "done": nothing tells the end of such a file but the device falling quiet, and that is said.
+    EXPECT_EQ(transfer.ReadFile(2, QStringLiteral("Table.bin"), 0, data), TTransferResult::TimedOut);
     EXPECT_EQ(data, Bytes(7, 3));
+    EXPECT_EQ(TransferMessage(TTransferResult::TimedOut, transfer, English()),
+              QStringLiteral("The device sent nothing for 0.15 s: the read ended after 7 bytes"));
     const int polls = files.Count("r7");
     EXPECT_GT(polls, 4); // polled on through the quiet period
 
@@ -307,3 +312,70 @@ TEST_F(EmulatedFiles, ListGetAndPutRoundTrip) {
 }
 
 } // namespace
+
+// A file of unknown size ends with "Stop" or with the device falling quiet: either way the bytes read
+// are the file, and the computer file gets them; a stopped copy of a known size is not the file.
+TEST_F(ScriptedFiles, AnUnsizedCopyKeepsWhatWasReadWhenStoppedOrQuiet) {
+    const QString path = dir.filePath(QStringLiteral("table.bin"));
+    WriteAll(path, "previous contents");
+    EXPECT_EQ(transfer.CopyToComputer(2, QStringLiteral("Table.bin"), 0, path), TTransferResult::TimedOut);
+    EXPECT_TRUE(transfer.Kept());
+    EXPECT_EQ(ReadAll(path), Bytes(7, 3));
+    EXPECT_EQ(TransferMessage(TTransferResult::TimedOut, transfer, English(), path),
+              QStringLiteral("The device sent nothing for 0.15 s: the read ended after 7 bytes\n"
+                             "The 7 bytes read are saved in %1")
+                  .arg(path));
+
+    transfer.QuietMs = 60000;
+    int words = 0;
+    transfer.OnData = [&](const QByteArray&, quint32) {
+        if (++words == 2)
+            transfer.Stop();
+    };
+    const QString second = dir.filePath(QStringLiteral("weights.log"));
+    EXPECT_EQ(transfer.CopyToComputer(1, QStringLiteral("Weights.log"), 0, second), TTransferResult::Stopped);
+    EXPECT_TRUE(transfer.Kept());
+    EXPECT_EQ(ReadAll(second), Bytes(40).left(6));
+
+    WriteAll(second, "previous contents");
+    words = 0;
+    EXPECT_EQ(transfer.CopyToComputer(1, QStringLiteral("Weights.log"), 40, second),
+              TTransferResult::Stopped);
+    EXPECT_FALSE(transfer.Kept());
+    EXPECT_EQ(ReadAll(second), QByteArray("previous contents"));
+}
+
+// The file list gives a size in 16 bits: a file of 64 KiB or more is read to its end, not cut at the
+// size modulo 64 KiB. (Through an access point without a line: 23 334 words.)
+TEST(LargeDeviceFile, IsReadWholePastItsWrappedSize) {
+    constexpr int kSize = 70000;
+    TScriptedFileDevice files{kAddress, kObject};
+    files.Files = {{"Big.log", Bytes(kSize, 1)}};
+    files.Files[0].SizeWord = kSize & 0xFFFF;
+    TFakeAccessPoint ap([&](const QByteArray& r, int) { return files.Answer(r); });
+    ap.SetActive(true);
+    TP340BUS module;
+    module.SetAP(&ap);
+    module.SetAddress(kAddress);
+    // No device to pace for: the loop alone is under test.
+    module.FileMgr().Accessor.PacingMs = 0;
+    std::vector<TDeviceFile> list;
+    ASSERT_TRUE(ListDeviceFiles(module.FileMgr(), list));
+    ASSERT_EQ(list.size(), 1u);
+    ASSERT_EQ(list[0].Size, kSize - 65536);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.log"));
+    TFileTransfer transfer(module.FileMgr());
+    transfer.QuietMs = 60000;
+    EXPECT_EQ(transfer.CopyToComputer(0, list[0].Name, list[0].Size, path), TTransferResult::Done);
+    EXPECT_EQ(transfer.Offset(), kSize);
+    EXPECT_EQ(transfer.Total(), kSize);
+    EXPECT_EQ(ReadAll(path), Bytes(kSize, 1));
+
+    // Cut short past the wrap: said so, with the size it must have had.
+    files.StallAt = 66000;
+    transfer.QuietMs = 100;
+    EXPECT_EQ(transfer.CopyToComputer(0, list[0].Name, list[0].Size, path), TTransferResult::Short);
+    EXPECT_EQ(transfer.Offset(), 66000);
+    EXPECT_EQ(transfer.Total(), kSize);
+}

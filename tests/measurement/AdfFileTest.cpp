@@ -149,9 +149,10 @@ TEST(AdfFile, ExportsAKnownFileAsTextAndCsv) {
     QString error;
     const QString txt = dir.filePath(QStringLiteral("k.txt"));
     ASSERT_TRUE(ExportAdfText(name, txt, error, QLocale(QLocale::German))) << error.toStdString();
-    EXPECT_EQ(ReadAll(txt), QByteArray("10.12.26 12:00:00\t0.5000000\t-0.2500000\n"
-                                       "10.12.26 12:00:01\t1.5000000\t0.7500000\n"
-                                       "10.12.26 12:00:02\t2.5000000\t1.7500000\n"));
+    EXPECT_EQ(ReadAll(txt), QByteArray("Time\tKVD-AIK-BUS 0x01.1\tIn, \"B\"\n"
+                                       "10.12.26 12:00:00.000\t0.5000000\t-0.2500000\n"
+                                       "10.12.26 12:00:01.000\t1.5000000\t0.7500000\n"
+                                       "10.12.26 12:00:02.000\t2.5000000\t1.7500000\n"));
     const QString csv = dir.filePath(QStringLiteral("k.csv"));
     ASSERT_TRUE(ExportAdfCsv(name, csv, error)) << error.toStdString();
     EXPECT_EQ(ReadAll(csv), QByteArray("Time,KVD-AIK-BUS 0x01.1,\"In, \"\"B\"\"\"\n"

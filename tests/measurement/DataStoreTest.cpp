@@ -108,6 +108,31 @@ TEST(DataStore, FullBlockIsScaledPerProfileAndStartsOver) {
     EXPECT_EQ(store.Capacity(), 6);
 }
 
+TEST(DataStore, HandedOnSamplesAreCountedAnsweredOrNotPerProfile) {
+    TOscDm dm;
+    AddProfiles(dm, 2);
+    TDataStore store(&dm);
+    store.SetWindow(500);
+    store.Prepare();
+    ASSERT_EQ(store.Capacity(), 4);
+    for (int sweep = 0; sweep < 3; ++sweep) {
+        store.Add({1.0, 1.0f});
+        store.Add({1.0, 2.0f, sweep > 0});
+    }
+    // Two sweeps handed on in one block; the third waits for its block.
+    EXPECT_EQ(dm.ChannelProfiles.ProfileAt(0)->Answered, 2);
+    EXPECT_EQ(dm.ChannelProfiles.ProfileAt(1)->Answered, 1);
+    EXPECT_EQ(dm.ChannelProfiles.ProfileAt(1)->Unanswered, 1);
+    store.Flush();
+    EXPECT_EQ(dm.ChannelProfiles.ProfileAt(0)->Unanswered, 0);
+    EXPECT_EQ(dm.ChannelProfiles.ProfileAt(1)->Unanswered, 2);
+    EXPECT_FALSE(dm.ChannelProfiles.ProfileAt(1)->NeverAnswered());
+    EXPECT_TRUE(dm.ChannelProfiles.AnyUnanswered());
+    dm.ChannelProfiles.ResetCounts();
+    EXPECT_FALSE(dm.ChannelProfiles.AnyUnanswered());
+    EXPECT_EQ(dm.ChannelProfiles.ProfileAt(0)->Answered, 0);
+}
+
 TEST(DataStore, WithoutProfilesEveryAddIsABlock) {
     TOscDm dm;
     TDataStore store(&dm);

@@ -209,6 +209,62 @@ TEST_F(EmulatedMeasurer, StopDuringASweepEndsItAfterTheCurrentChannel) {
 }
 
 // The value registers' answer, byte by byte: a NaN pattern reads as 0.
+namespace {
+
+// Channel 0 always answers; channel 1 answers the first read only.
+class TFadingResponder : public TCustomResponder {
+public:
+    bool ReadValue(quint8, int ChannelIndex, float& Value) override {
+        if (ChannelIndex == 1 && FReads++ > 0)
+            return false;
+        Value = float(ChannelIndex + 10);
+        return true;
+    }
+
+private:
+    int FReads = 0;
+};
+
+} // namespace
+
+TEST(Measurer, AChannelThatFallsSilentIsMarkedNotRepeatedAsRead) {
+    TOscDm dm;
+    dm.SamplingFrequency = 1;
+    TDeviceProps device;
+    device.Address = 3;
+    for (int i = 0; i < 2; ++i) {
+        TChannelProfile* p = dm.ChannelProfiles.AddProfile();
+        p->Device = &device;
+        p->ChannelIndex = i;
+    }
+    // Left over from an earlier run.
+    dm.ChannelProfiles.ProfileAt(0)->Unanswered = 5;
+    TMeasurer m(&dm, nullptr, nullptr);
+    m.Prepare();
+    TFadingResponder responder;
+    m.SetResponder(&responder);
+    std::vector<TSample> samples;
+    m.Store().OnBlockFull = [&](TDataStore* s) {
+        samples.insert(samples.end(), s->Data(), s->Data() + s->Count());
+    };
+    m.SetRunning(true);
+    for (int i = 0; i < 3; ++i)
+        m.Tick();
+    m.SetRunning(false);
+    m.Store().Flush();
+    ASSERT_EQ(samples.size(), 6u);
+    EXPECT_FALSE(samples[1].Missing);
+    EXPECT_TRUE(samples[3].Missing);
+    EXPECT_TRUE(samples[5].Missing);
+    EXPECT_FALSE(samples[4].Missing);
+    // The stand-in is the last value read.
+    EXPECT_EQ(samples[5].Value, 11.0f);
+    EXPECT_EQ(dm.ChannelProfiles.ProfileAt(0)->Unanswered, 0);
+    EXPECT_EQ(dm.ChannelProfiles.ProfileAt(0)->Answered, 3);
+    EXPECT_EQ(dm.ChannelProfiles.ProfileAt(1)->Unanswered, 2);
+    EXPECT_EQ(dm.ChannelProfiles.ProfileAt(1)->Answered, 1);
+}
+
 TEST(ModbusResponder, RequestAndAnswerChecks) {
     const auto r = TModbusResponder::Request(0x05, 1, 0);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(r.data()), 6), QByteArray::fromHex("050302000002"));

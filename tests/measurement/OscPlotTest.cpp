@@ -95,6 +95,21 @@ TEST(OscPlot, BlockPointsAddDisplayOffsetsAndStepBySamplingPeriod) {
     EXPECT_EQ(curves[0][1].x() - curves[0][0].x(), 0.5 * 86400000.0);
 }
 
+TEST(OscPlot, UnansweredSamplesAreTheMarkedPointsOfTheirCurve) {
+    TChannelProfileList profiles;
+    profiles.AddProfile();
+    profiles.AddProfile();
+    TSample block[6] = {{1.0, 1}, {1.0, 2}, {1.5, 3}, {1.5, 2}, {2.0, 5}, {2.0, 2}};
+    block[3].Missing = block[5].Missing = true;
+    std::vector<std::vector<QPointF>> curves, missing;
+    BlockPoints(block, 6, profiles, 4, false, curves, &missing);
+    ASSERT_EQ(missing.size(), 2u);
+    EXPECT_TRUE(missing[0].empty());
+    EXPECT_EQ(missing[1], (std::vector<QPointF>{{250, 2}, {500, 2}}));
+    // They stay points of the curve: the line runs through the stand-in values.
+    EXPECT_EQ(curves[1], (std::vector<QPointF>{{0, 2}, {250, 2}, {500, 2}}));
+}
+
 // The time axis's milliseconds of a sample are those of its local date and time, also across the
 // days a zone moves its clocks and in a zone half an hour off the hour, whatever order the samples
 // come in.

@@ -109,7 +109,11 @@ TEST(RegistryValues, MaskAndTextEntry) {
     TRegFloat f;
     EXPECT_TRUE(f.SetFromText(QStringLiteral(" 2.25 ")));
     EXPECT_EQ(f.AsString(), QStringLiteral("2.250"));
-    for (const char* bad : {"2,25", "abc", "", "inf", "nan"})
+    // A decimal comma is what many users type: the same number.
+    EXPECT_TRUE(f.SetFromText(QStringLiteral("3,5")));
+    EXPECT_EQ(f.Value(), 3.5);
+    EXPECT_TRUE(f.SetFromText(QStringLiteral("2,25")));
+    for (const char* bad : {"1,2.5", "abc", "", "inf", "nan"})
         EXPECT_FALSE(f.SetFromText(QString::fromLatin1(bad))) << bad;
     EXPECT_EQ(f.Value(), 2.25);
     TRegInteger i;

@@ -1,11 +1,13 @@
 #include "apps/ui/P340Apps.h"
 
 #include "localization/AppsLanguage.h"
+#include "localization/CommonWordsLanguage.h"
 #include "model/DIOManager.h"
 #include "model/Ranges.h"
 #include "model/SimpleChannel.h"
 #include "model/ZUVOModule.h"
 #include "options/RegistryContainer.h"
+#include "platform/ui/WindowSupport.h"
 
 #include <QDateTime>
 #include <QHeaderView>
@@ -76,6 +78,10 @@ TP340AppForm::TP340AppForm(TZUVOModule* Module, const QString& ApplicationName, 
     DataContainer->DCAppInfo.SetUserName(QStringLiteral("DefUser"));
     DataContainerDialog.DataContainer = DataContainer;
 
+    SilenceLb = new QLabel(this);
+    SilenceLb->setObjectName(QStringLiteral("SilenceLb"));
+    SilenceLb->setWordWrap(true);
+    SetTextColour(SilenceLb, QColor(0xd0, 0, 0));
     AppController.SetSaveInterval(500);
 }
 
@@ -87,6 +93,14 @@ void TP340AppForm::FinishParameters() {
     DataContainer->Load();
     ApplyParameters();
     AppController.OnOptions = [this](TAppController* Sender) { AppControllerOptions(Sender); };
+    // A start counts anew.
+    AppController.OnStart = [this, own = AppController.OnStart](TAppController* Sender) {
+        FRefreshes = 0;
+        FUnanswered.clear();
+        ShowSilence();
+        if (own)
+            own(Sender);
+    };
     QStringList header;
     header << QStringLiteral("Time") << LogColumns();
     AppController.Saver().Header = header.join(QLatin1Char('\t'));
@@ -116,12 +130,31 @@ void TP340AppForm::UpdateLanguage() {
     PoolInterval->Caption = PoolInterval->Descriptor = t.DescPoll;
     SaveInterval->Caption = SaveInterval->Descriptor = t.DescSave;
     FileDir->Caption = FileDir->Descriptor = t.DescFileDir;
+    ShowSilence();
 }
 
 void TP340AppForm::WriteLogLine(const QStringList& Fields) {
+    ++FRefreshes;
+    FUnanswered.resize(size_t(Fields.size()));
+    for (int i = 0; i < Fields.size(); ++i)
+        if (Fields[i].isEmpty())
+            ++FUnanswered[size_t(i)];
+    ShowSilence();
     TStringFileSaver& saver = AppController.Saver();
     if (saver.Due())
         saver.WriteLine(LogLine(QDateTime::currentDateTime(), Fields));
+}
+
+void TP340AppForm::ShowSilence() {
+    const QStringList columns = LogColumns();
+    QStringList parts;
+    for (size_t i = 0; i < FUnanswered.size(); ++i)
+        if (FUnanswered[i] > 0)
+            parts
+                << QStringLiteral("%1 %2/%3").arg(columns.value(int(i))).arg(FUnanswered[i]).arg(FRefreshes);
+    SilenceLb->setText(parts.isEmpty() ? QString()
+                                       : Texts().Unanswered.arg(parts.join(QStringLiteral(", "))));
+    SilenceLb->setVisible(!parts.isEmpty());
 }
 
 QString TP340AppForm::Cell(bool Ok, double Value) {
@@ -144,6 +177,7 @@ TP340PowerNetAnalizerDlg::TP340PowerNetAnalizerDlg(TZUVOModule* Module, QWidget*
     ValuesGrid = MakeGrid(this, inputs, 5);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ValuesGrid);
+    layout->addWidget(SilenceLb);
     layout->addStretch(1);
     AppController.OnRefresh = [this](TAppController* Sender) { AppControllerRefresh(Sender); };
     FinishParameters();
@@ -173,17 +207,29 @@ void TP340PowerNetAnalizerDlg::UpdateLanguage() {
     FitGrid(ValuesGrid);
 }
 
+double TP340PowerNetAnalizerDlg::Converted(quint16 Quantity, double Value) const {
+    switch (Quantity) {
+    case 32:
+        return Value * Kv->Value();
+    case 34:
+        return Value * Ki->Value();
+    default:
+        return Value;
+    }
+}
+
 void TP340PowerNetAnalizerDlg::AppControllerRefresh(TAppController*) {
     if (!FModule)
         return;
-    const TAppsLanguage& t = Texts();
     QStringList fields;
     for (int i = 0; i < FModule->AnalogInputCount(); ++i) {
         TSimpleChannel* ch = FModule->AnalogInput(i);
         for (int c = 0; c < 4; ++c) {
-            const float v = c == 0 ? ch->ReadValueDirect() : ch->ReadNetworkQuantity(kQuantities[c - 1]);
+            const double v =
+                c == 0 ? double(ch->ReadValueDirect())
+                       : Converted(kQuantities[c - 1], double(ch->ReadNetworkQuantity(kQuantities[c - 1])));
             const bool ok = FModule->Ok;
-            ValuesGrid->item(i, c + 1)->setText(ok ? LogNumber(v) : t.NoAnswer);
+            ValuesGrid->item(i, c + 1)->setText(ok ? LogNumber(v) : Words().NoAnswer);
             fields << Cell(ok, v);
         }
     }
@@ -204,6 +250,7 @@ TP340DazoruDarideridaDlg::TP340DazoruDarideridaDlg(TZUVOModule* Module, QWidget*
     layout->addWidget(AnalogGrid);
     layout->addWidget(DiscreteLb);
     layout->addWidget(DiscreteGrid);
+    layout->addWidget(SilenceLb);
     layout->addStretch(1);
     AppController.OnRefresh = [this](TAppController* Sender) { AppControllerRefresh(Sender); };
     AppController.OnStart = [this](TAppController* Sender) { AppControllerStart(Sender); };
@@ -267,17 +314,17 @@ void TP340DazoruDarideridaDlg::AppControllerRefresh(TAppController*) {
     for (int i = 0; i < int(FUnits.size()); ++i) {
         const float v = FModule->AnalogInput(i)->ReadValue();
         const bool ok = FModule->Ok;
-        AnalogGrid->item(i, 1)->setText(ok ? LogNumber(v) : t.NoAnswer);
+        AnalogGrid->item(i, 1)->setText(ok ? LogNumber(v) : Words().NoAnswer);
         fields << Cell(ok, v);
     }
     if (TDIOManager* manager = FModule->DIOManager(); manager && (DiscreteInputs() || DiscreteOutputs())) {
         const bool ok = manager->ReadInputs();
         for (int i = 0; i < DiscreteInputs(); ++i) {
-            DiscreteGrid->item(i, 1)->setText(!ok ? t.NoAnswer : manager->InputOn(i) ? t.On : t.Off);
+            DiscreteGrid->item(i, 1)->setText(!ok ? Words().NoAnswer : manager->InputOn(i) ? t.On : t.Off);
             fields << (ok ? QString::number(int(manager->InputOn(i))) : QString());
         }
         for (int i = 0; i < DiscreteOutputs(); ++i) {
-            DiscreteGrid->item(i, 3)->setText(!ok ? t.NoAnswer : manager->OutputOn(i) ? t.On : t.Off);
+            DiscreteGrid->item(i, 3)->setText(!ok ? Words().NoAnswer : manager->OutputOn(i) ? t.On : t.Off);
             fields << (ok ? QString::number(int(manager->OutputOn(i))) : QString());
         }
     }

@@ -33,6 +33,8 @@ public:
     TRegInteger* PoolInterval = nullptr;
     TRegInteger* SaveInterval = nullptr;
     TRegString* FileDir = nullptr;
+    // Which log columns went unanswered since the start, and how often.
+    QLabel* SilenceLb = nullptr;
 
     // The columns of the log's header line, after "Time".
     virtual QStringList LogColumns() const = 0;
@@ -45,11 +47,24 @@ protected:
     // Copies the parameters into the controller and the saver.
     void ApplyParameters();
     void AppControllerOptions(TAppController* Sender);
-    // Writes one line of the fields when the saver says one is due.
+    // One refresh's fields, an empty one where the device did not answer: counted, and written as one
+    // line when the saver says one is due (an unanswered value stays empty, never the last one read).
     void WriteLogLine(const QStringList& Fields);
     static QString Cell(bool Ok, double Value);
 
     TZUVOModule* FModule;
+
+public:
+    // Refreshes since the start, and each log column's unanswered reads among them.
+    qint64 Refreshes() const { return FRefreshes; }
+    qint64 Unanswered(int Column) const {
+        return Column >= 0 && Column < int(FUnanswered.size()) ? FUnanswered[size_t(Column)] : 0;
+    }
+
+private:
+    void ShowSilence();
+    qint64 FRefreshes = 0;
+    std::vector<qint64> FUnanswered;
 };
 
 // "Power Measurer": for each analog input, the measured value and the three network quantities of
@@ -69,6 +84,9 @@ public:
     QStringList LogColumns() const override;
     void UpdateLanguage() override;
     void AppControllerRefresh(TAppController* Sender);
+    // A network quantity as the device reports it, times Kv for the voltage (32) and Ki for the
+    // current (34); the power factor (35) has no unit to convert.
+    double Converted(quint16 Quantity, double Value) const;
 };
 
 // "Weight Controller": each analog input's value with its range's unit, and the module's discrete

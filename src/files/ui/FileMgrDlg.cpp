@@ -1,7 +1,9 @@
 #include "files/ui/FileMgrDlg.h"
 
+#include "localization/CommonWordsLanguage.h"
 #include "localization/FileMgrLanguage.h"
 #include "model/DiscreteModules.h"
+#include "platform/ui/WindowSupport.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -11,7 +13,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -68,10 +69,17 @@ TSelectFileDlg::TSelectFileDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(FileList);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
+    OkBtn = new QPushButton(this);
+    OkBtn->setDefault(true);
+    OkBtn->setEnabled(false);
+    buttons->addWidget(OkBtn);
     CloseBtn = new QPushButton(this);
     buttons->addWidget(CloseBtn);
     layout->addLayout(buttons);
     connect(FileList, &QTreeWidget::itemDoubleClicked, this, &TSelectFileDlg::FileListDblClick);
+    connect(FileList, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* Item) { OkBtn->setEnabled(Item != nullptr); });
+    connect(OkBtn, &QPushButton::clicked, this, &TSelectFileDlg::OkBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
     UpdateLanguage();
 }
@@ -80,7 +88,8 @@ void TSelectFileDlg::UpdateLanguage() {
     const auto& t = Texts();
     setWindowTitle(t.SelectCaption);
     FileList->setHeaderLabels({t.ColId, t.ColFile, t.ColSize, t.ColInfo});
-    CloseBtn->setText(t.Close);
+    OkBtn->setText(Words().Ok);
+    CloseBtn->setText(Words().Close);
 }
 
 void TSelectFileDlg::SetFiles(const std::vector<TDeviceFile>& Files) {
@@ -102,6 +111,11 @@ void TSelectFileDlg::FileListDblClick(QTreeWidgetItem* Item) {
         return;
     FChosen = FFiles[size_t(row)];
     accept();
+}
+
+void TSelectFileDlg::OkBtnClick() {
+    if (QTreeWidgetItem* item = FileList->currentItem())
+        FileListDblClick(item);
 }
 
 std::optional<TDeviceFile> TSelectFileDlg::Choose() {
@@ -149,6 +163,9 @@ bool TCopyFileDlg::Run(TFileMgrObject& Object, const TDeviceFile& File, bool Fro
     FComputerFile = ComputerFile;
     FResult = TTransferResult::Stopped;
     FMessage.clear();
+    FKept = false;
+    FFinished = false;
+    StopBtn->setText(Texts().Stop);
     FileLabel->setText(FromDevice ? QStringLiteral("%1 → %2").arg(File.Name, ComputerFile)
                                   : QStringLiteral("%1 → %2").arg(ComputerFile, File.Name));
     Animation->setRange(0, 0);
@@ -188,11 +205,19 @@ void TCopyFileDlg::TimerTimer() {
     else
         FResult = transfer.CopyToDevice(FComputerFile, FFile.Number);
     FMessage = TransferMessage(FResult, transfer, Texts(), FComputerFile);
+    FKept = transfer.Kept();
     // The device refusing a file to write into has its own words.
     if (FResult == TTransferResult::OpenFailed && !FFromDevice)
         FMessage = Texts().MsgErrorOpeningForWriting;
     FTransfer = nullptr;
     FRunning = false;
+    if (FResult == TTransferResult::Done && !FFromDevice) {
+        // What went into the device is said where the user watched it go; the window waits.
+        ProgressLabel->setText(Texts().MsgWritten.arg(transfer.Offset()).arg(FFile.Name));
+        StopBtn->setText(Words().Close);
+        FFinished = true;
+        return;
+    }
     if (FResult == TTransferResult::Done)
         accept();
     else
@@ -207,6 +232,8 @@ void TCopyFileDlg::reject() {
     // A running loop ends at its next round and closes the window then.
     if (FTransfer)
         FTransfer->Stop();
+    else if (FFinished)
+        accept();
     else
         QDialog::reject();
 }
@@ -335,10 +362,7 @@ void TFileMgrDlg::ClearLists() {
 }
 
 void TFileMgrDlg::Message(const QString& Text) {
-    if (OnMessage)
-        OnMessage(Text);
-    else
-        QMessageBox::warning(this, windowTitle(), Text);
+    ShowMessage(this, OnMessage, Text);
 }
 
 bool TFileMgrDlg::Prepare(TFileMgrObject& Object) {
@@ -411,7 +435,8 @@ void TFileMgrDlg::SpeedButton1Click() {
     }
     ClearLists();
     const bool ok = CopyFileDlg->Run(*FObject, *FFromDevice, true, FToComp);
-    StatusLb->setText(ok ? Texts().MsgDone.arg(FText.size()) : QString());
+    // A read of unknown length that ended by "Стоп" or by the device falling quiet kept its bytes.
+    StatusLb->setText(ok || CopyFileDlg->Kept() ? Texts().MsgDone.arg(FText.size()) : QString());
     if (!ok && !CopyFileDlg->Message().isEmpty())
         Message(CopyFileDlg->Message());
 }
@@ -429,7 +454,7 @@ void TFileMgrDlg::SpeedButton2Click() {
     }
     ClearLists();
     const bool ok = CopyFileDlg->Run(*FObject, *FToDevice, false, FFromComp);
-    StatusLb->setText(ok ? Texts().MsgDone.arg(FText.size()) : QString());
+    StatusLb->setText(ok ? Texts().MsgWritten.arg(FText.size()).arg(FToDevice->Name) : QString());
     if (!ok && !CopyFileDlg->Message().isEmpty())
         Message(CopyFileDlg->Message());
 }

@@ -30,7 +30,7 @@ public:
     QProgressBar* Gauge = nullptr;
 };
 
-// The device's file list: a double click on a row chooses that file.
+// The device's file list: "OK" or a double click on a row chooses that file.
 class TSelectFileDlg : public QDialog {
     Q_OBJECT
 public:
@@ -42,10 +42,12 @@ public:
     std::optional<TDeviceFile> Choose();
 
     QTreeWidget* FileList = nullptr;
+    QPushButton* OkBtn = nullptr;
     QPushButton* CloseBtn = nullptr;
 
 private Q_SLOTS:
     void FileListDblClick(QTreeWidgetItem* Item);
+    void OkBtnClick();
 
 private:
     std::vector<TDeviceFile> FFiles;
@@ -53,7 +55,8 @@ private:
 };
 
 // One transfer: starts by itself 600 ms after it is shown, shows the progress, and "Стоп" ends it.
-// Run returns whether the transfer succeeded; Result and the transfer say how it ended.
+// Run returns whether the transfer succeeded; Result and the transfer say how it ended. A write into
+// the device that succeeded keeps the window open, saying so, until the user closes it.
 class TCopyFileDlg : public QDialog {
     Q_OBJECT
 public:
@@ -64,6 +67,10 @@ public:
     // otherwise ComputerFile into device file File.
     bool Run(TFileMgrObject& Object, const TDeviceFile& File, bool FromDevice, const QString& ComputerFile);
     TTransferResult Result() const { return FResult; }
+    // A read that did not end as Done still left its bytes in the computer file.
+    bool Kept() const { return FKept; }
+    // The transfer has ended and the window waits to be closed.
+    bool Finished() const { return FFinished; }
     // The message for the way it ended (empty when it succeeded).
     QString Message() const { return FMessage; }
 
@@ -93,6 +100,8 @@ private:
     QString FComputerFile;
     TFileTransfer* FTransfer = nullptr;
     bool FRunning = false;
+    bool FKept = false;
+    bool FFinished = false;
     TTransferResult FResult = TTransferResult::Stopped;
     QString FMessage;
 };

@@ -1,5 +1,6 @@
 #include "measurement/ui/OscMainDlg.h"
 
+#include "localization/CommonWordsLanguage.h"
 #include "localization/Localization.h"
 #include "localization/OscLanguage.h"
 #include "measurement/OscPlot.h"
@@ -7,6 +8,7 @@
 #include "model/WindowContext.h"
 
 #include "platform/ui/DialogTitle.h"
+#include "platform/ui/WindowSupport.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -38,7 +40,9 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
+#include <limits>
 
 namespace {
 
@@ -183,7 +187,6 @@ TOscPanel::TOscPanel(TOscDm& Osc, QWidget* parent) : QWidget(parent), FOsc(Osc) 
     scales->addWidget(FScaleLabel);
     for (const TTimeScale& s : TimeScales()) {
         auto* b = new QToolButton(this);
-        b->setText(QLatin1String(s.Button));
         b->setCheckable(true);
         b->setAutoRaise(true);
         ScaleButtons->addButton(b, s.Id);
@@ -217,6 +220,7 @@ TOscPanel::TOscPanel(TOscDm& Osc, QWidget* parent) : QWidget(parent), FOsc(Osc) 
         const bool on = Item->checkState(lcLabel) == Qt::Checked;
         FOsc.ChannelProfiles.ProfileAt(i)->Visible = on;
         FCurves[size_t(i)]->setVisible(on);
+        FMarks[size_t(i)]->setVisible(on);
     });
     connect(ChannelList, &QTreeWidget::currentItemChanged, this, &TOscPanel::ChannelSelected);
 
@@ -281,6 +285,9 @@ void TOscPanel::UpdateLanguage() {
     const TOscLanguage& t = Texts();
     ChannelList->setHeaderLabels({t.ColLabel, t.ColOffset, t.ColValue, t.ColRange});
     FScaleLabel->setText(t.TimeScale);
+    for (const TTimeScale& s : TimeScales())
+        if (QAbstractButton* b = ScaleButtons->button(s.Id))
+            b->setText(TimeScaleName(s, t));
     FRangeLabel->setText(t.VerticalRange);
     FOffsetLabel->setText(t.DisplayOffset);
     AllBtn->setText(t.All);
@@ -313,6 +320,8 @@ void TOscPanel::ChooseTimeScale(int Id) {
     if (!Chart->axes(Qt::Horizontal).contains(wanted)) {
         for (QLineSeries* c : FCurves)
             c->detachAxis(other);
+        for (QScatterSeries* m : FMarks)
+            m->detachAxis(other);
         Chart->removeAxis(other);
         // removeAxis hands the axis back without a parent; the chart keeps owning it for the
         // next change of scale, and deletes it with itself.
@@ -320,8 +329,12 @@ void TOscPanel::ChooseTimeScale(int Id) {
         Chart->addAxis(wanted, Qt::AlignBottom);
         for (QLineSeries* c : FCurves)
             c->attachAxis(wanted);
+        for (QScatterSeries* m : FMarks)
+            m->attachAxis(wanted);
         // The points of the other kind of axis mean nothing on this one.
         for (auto& p : FPoints)
+            p.clear();
+        for (auto& p : FMissing)
             p.clear();
         for (auto& d : FDecimators)
             d.Invalidate();
@@ -340,6 +353,8 @@ void TOscPanel::SetAxisRange() {
     const QScopedValueRollback<bool> setting(FSettingRange, true);
     for (QLineSeries* c : FCurves)
         c->clear();
+    for (QScatterSeries* m : FMarks)
+        m->clear();
     if (s.DateTime) {
         const qint64 last = FHasSamples ? qint64(FLastTime) : QDateTime::currentMSecsSinceEpoch();
         FTimeAxis->setRange(QDateTime::fromMSecsSinceEpoch(last - s.SpanMs),
@@ -350,13 +365,54 @@ void TOscPanel::SetAxisRange() {
     Redraw();
 }
 
+std::pair<double, double> TOscPanel::AxisSpan() const {
+    if (TimeScales()[size_t(FScale)].DateTime)
+        return {double(FTimeAxis->min().toMSecsSinceEpoch()), double(FTimeAxis->max().toMSecsSinceEpoch())};
+    return {FMsAxis->min(), FMsAxis->max()};
+}
+
+void TOscPanel::FitToData() {
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -lo;
+    for (const auto& p : FPoints)
+        if (!p.empty()) {
+            lo = std::min(lo, p.front().x());
+            hi = std::max(hi, p.back().x());
+        }
+    if (!(lo <= hi)) {
+        SetAxisRange();
+        return;
+    }
+    // A second at the least, and a twentieth of the span either side, so that the first and last
+    // sweeps are not on the frame.
+    const double span = std::max(hi - lo, 1000.0);
+    const double margin = span / 20;
+    const QScopedValueRollback<bool> setting(FSettingRange, true);
+    for (QLineSeries* c : FCurves)
+        c->clear();
+    for (QScatterSeries* m : FMarks)
+        m->clear();
+    if (TimeScales()[size_t(FScale)].DateTime)
+        FTimeAxis->setRange(QDateTime::fromMSecsSinceEpoch(qint64(lo - margin)),
+                            QDateTime::fromMSecsSinceEpoch(qint64(lo + span + margin)));
+    else
+        FMsAxis->setRange(lo - margin, lo + span + margin);
+    Redraw();
+}
+
 void TOscPanel::Rebuild(const QStringList& RangeNames) {
     for (QLineSeries* c : FCurves) {
         Chart->removeSeries(c);
         delete c;
     }
+    for (QScatterSeries* m : FMarks) {
+        Chart->removeSeries(m);
+        delete m;
+    }
     FCurves.clear();
+    FMarks.clear();
     FPoints.clear();
+    FMissing.clear();
     FDecimators.assign(size_t(FOsc.ChannelProfiles.Count()), TCurveDecimator());
     FHasSamples = false;
     const QSignalBlocker block(ChannelList);
@@ -379,6 +435,19 @@ void TOscPanel::Rebuild(const QStringList& RangeNames) {
         p->Curve = c;
         FCurves.push_back(c);
         FPoints.emplace_back();
+        // Samples the device did not answer: red crosses on the curve where it holds a stand-in value.
+        auto* m = new QScatterSeries;
+        m->setName(QStringLiteral("#%1?").arg(i + 1));
+        m->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+        m->setMarkerSize(5);
+        m->setColor(QColor(0xd0, 0, 0));
+        m->setBorderColor(QColor(0xd0, 0, 0));
+        Chart->addSeries(m);
+        if (x)
+            m->attachAxis(x);
+        m->attachAxis(FYAxis);
+        FMarks.push_back(m);
+        FMissing.emplace_back();
         auto* item = new QTreeWidgetItem(ChannelList);
         item->setCheckState(lcLabel, Qt::Checked);
         item->setText(lcLabel, p->Label);
@@ -405,10 +474,12 @@ void TOscPanel::PlotBlock(const TSample* Samples, int Count, bool Draw) {
     if (!s.DateTime) {
         for (auto& p : FPoints)
             p.clear();
+        for (auto& p : FMissing)
+            p.clear();
         for (auto& d : FDecimators)
             d.Invalidate();
     }
-    BlockPoints(Samples, Count, FOsc.ChannelProfiles, FOsc.SamplingFrequency, s.DateTime, FPoints);
+    BlockPoints(Samples, Count, FOsc.ChannelProfiles, FOsc.SamplingFrequency, s.DateTime, FPoints, &FMissing);
     FHasSamples = true;
     FLastTime = s.DateTime ? FPoints.front().back().x() : 0;
     if (s.DateTime)
@@ -422,10 +493,13 @@ void TOscPanel::PlotBlock(const TSample* Samples, int Count, bool Draw) {
                 FDecimators[c].Erased(size_t(keep - p.begin()));
                 p.erase(p.begin(), keep);
             }
+            auto& m = FMissing[c];
+            m.erase(m.begin(), std::lower_bound(m.begin(), m.end(), oldest,
+                                                [](const QPointF& a, double x) { return a.x() < x; }));
         }
     for (int c = 0; c < n; ++c)
         if (QTreeWidgetItem* item = ChannelList->topLevelItem(c))
-            item->setText(lcValue, Value7(double(Samples[c].Value)));
+            item->setText(lcValue, Samples[c].Missing ? Words().NoAnswer : Value7(double(Samples[c].Value)));
     if (Draw)
         SetAxisRange();
 }
@@ -439,6 +513,10 @@ void TOscPanel::Redraw() {
         FCurves[c]->replace(s.DateTime ? FDecimators[c].Reduce(FPoints[c], lo, hi, width)
                                        : Decimate(FPoints[c], lo, hi, width));
         FCurves[c]->setVisible(FOsc.ChannelProfiles.ProfileAt(int(c))->Visible);
+        if (c < FMarks.size()) {
+            FMarks[c]->replace(Decimate(FMissing[c], lo, hi, width));
+            FMarks[c]->setVisible(FCurves[c]->isVisible());
+        }
     }
 }
 
@@ -522,9 +600,14 @@ void TOscPanel::OffsetChanged(int Position) {
 
 // --- TOscMainDlg --------------------------------------------------------------------------------
 
-TOscMainDlg::TOscMainDlg(TWindowContext& Dm, QWidget* parent)
-    : QDialog(parent), FDm(Dm), FMeasurer(std::make_unique<TMeasurer>(&FOsc, Dm.SerialBus(), Dm.CurrentAccessPoint)),
-      FRecorder(&FOsc) {
+TOscMainDlg::TOscMainDlg(TWindowContext& Dm, QWidget* parent) : TOscMainDlg(Dm, nullptr, parent) {}
+
+TOscMainDlg::TOscMainDlg(TWindowContext& Dm, TOscDm& Osc, QWidget* parent) : TOscMainDlg(Dm, &Osc, parent) {}
+
+TOscMainDlg::TOscMainDlg(TWindowContext& Dm, TOscDm* Osc, QWidget* parent)
+    : QDialog(parent), FDm(Dm), FOwnOsc(Osc ? nullptr : std::make_unique<TOscDm>()),
+      FOsc(Osc ? *Osc : *FOwnOsc),
+      FMeasurer(std::make_unique<TMeasurer>(&FOsc, Dm.SerialBus(), Dm.CurrentAccessPoint)), FRecorder(&FOsc) {
     setObjectName(QStringLiteral("OscMainDlg"));
     setModal(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -546,9 +629,15 @@ TOscMainDlg::TOscMainDlg(TWindowContext& Dm, QWidget* parent)
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("Pages"));
     tabs->addTab(page, QString());
+    StatusLabel = new QLabel(this);
+    StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+    StatusLabel->setWordWrap(true);
+    StatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    SetTextColour(StatusLabel, QColor(0xd0, 0, 0));
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(Tools);
-    layout->addWidget(tabs);
+    layout->addWidget(tabs, 1);
+    layout->addWidget(StatusLabel);
 
     Wizard = new TWizardDlg(Dm, FOsc, this);
     FMeasurer->Store().OnBlockFull = [this](TDataStore* Store) { BlockFull(*Store); };
@@ -571,20 +660,39 @@ TOscMainDlg::TOscMainDlg(TWindowContext& Dm, QWidget* parent)
     Panel->SetLoaded(false);
     resize(1200, 700);
     UpdateLanguage();
+    // A set-up kept from an earlier opening comes back, less the channels of devices no longer found
+    // (a new search replaces the devices it had).
+    for (int i = FOsc.ChannelProfiles.Count() - 1; i >= 0; --i) {
+        const TDeviceProps* device = FOsc.ChannelProfiles.ProfileAt(i)->Device;
+        bool found = false;
+        for (int d = 0; d < FDm.Devices.Count() && !found; ++d)
+            found = FDm.Devices.Items(d) == device;
+        if (!found)
+            FOsc.ChannelProfiles.Delete(i);
+    }
+    if (FOsc.ChannelProfiles.Count() > 0) {
+        FExperimentSet = true;
+        FMeasurer->Prepare();
+        SyncAutoControls(false);
+        RebuildPanels();
+    }
     UpdateActions();
 }
 
 TOscMainDlg::~TOscMainDlg() {
     FMeasurer->SetRunning(false);
     FRecorder.SetRecording(false);
+    // The set-up outlives the window; a file shown in its place does not.
+    if (FSavedSetup)
+        FOsc = *FSavedSetup;
 }
 
 void TOscMainDlg::UpdateLanguage() {
     const TOscLanguage& t = Texts();
     setWindowTitle(t.Caption);
     WizardBtn->setText(t.Wizard);
-    StartBtn->setText(t.Start);
-    StopBtn->setText(t.Stop);
+    StartBtn->setText(Words().Start);
+    StopBtn->setText(Words().Stop);
     if (auto* tabs = findChild<QTabWidget*>(QStringLiteral("Pages")))
         tabs->setTabText(0, t.Experiment);
     Serializer->UpdateLanguage();
@@ -594,10 +702,7 @@ void TOscMainDlg::UpdateLanguage() {
 }
 
 void TOscMainDlg::Message(const QString& Text) {
-    if (OnMessage)
-        OnMessage(Text);
-    else
-        QMessageBox::warning(this, windowTitle(), Text);
+    ShowMessage(this, OnMessage, Text);
 }
 
 void TOscMainDlg::UpdateActions() {
@@ -659,9 +764,13 @@ void TOscMainDlg::RebuildPanels() {
     TCustomResponder* responder = FMeasurer->Responder();
     for (int i = 0; i < FOsc.ChannelProfiles.Count(); ++i) {
         TChannelProfile* p = FOsc.ChannelProfiles.ProfileAt(i);
-        if (responder && p->Device)
-            responder->ReadRangeCode(p->Address(), p->ChannelIndex, p->RangeCode);
-        ranges << (p->Device ? FDm.RangesTable.Description(quint16(p->RangeCode)) : QString());
+        // A device that does not answer has no range to show: not the range of code 0.
+        if (!p->Device || !responder)
+            ranges << QString();
+        else if (responder->ReadRangeCode(p->Address(), p->ChannelIndex, p->RangeCode))
+            ranges << FDm.RangesTable.Description(quint16(p->RangeCode));
+        else
+            ranges << Words().NoAnswer;
     }
     Panel->Rebuild(ranges);
 }
@@ -682,6 +791,7 @@ void TOscMainDlg::WizardClick() {
 void TOscMainDlg::StartClick() {
     if (!FExperimentSet || FMeasurer->IsRunning() || FLoaded)
         return;
+    StatusLabel->clear();
     FMeasurer->SetLine(FDm.SerialBus(), FDm.CurrentAccessPoint);
     FMeasurer->Prepare();
     FMeasurer->SetRunning(true);
@@ -729,6 +839,16 @@ void TOscMainDlg::CheckTimerTick() {
     UpdateActions();
 }
 
+void TOscMainDlg::ShowSilence() {
+    QStringList parts;
+    for (int i = 0; i < FOsc.ChannelProfiles.Count(); ++i) {
+        const TChannelProfile* p = FOsc.ChannelProfiles.ProfileAt(i);
+        if (p->Unanswered > 0)
+            parts << Texts().Unanswered.arg(p->Label).arg(p->Unanswered).arg(p->Unanswered + p->Answered);
+    }
+    StatusLabel->setText(parts.join(QStringLiteral("; ")));
+}
+
 void TOscMainDlg::BlockFull(TDataStore& Store) {
     if (FRecorder.Recording() && !FRecorder.BlockFull(Store)) {
         FCheckTimer.stop();
@@ -736,6 +856,16 @@ void TOscMainDlg::BlockFull(TDataStore& Store) {
         UpdateActions();
     }
     Panel->PlotBlock(Store.Data(), Store.Count(), !FFeeding);
+    if (!FFeeding)
+        ShowSilence();
+}
+
+void TOscMainDlg::reject() {
+    if (FMeasurer->IsRunning()) {
+        StopClick();
+        return;
+    }
+    QDialog::reject();
 }
 
 void TOscMainDlg::closeEvent(QCloseEvent* Event) {
@@ -758,16 +888,27 @@ void TOscMainDlg::SelectFileClick() {
     UpdateActions();
 }
 
+void TOscMainDlg::Unload() {
+    FLoaded = false;
+    FLoadedFile.clear();
+    if (FSavedSetup) {
+        FOsc = *FSavedSetup;
+        FSavedSetup.reset();
+    } else {
+        FOsc.ChannelProfiles.Clear();
+    }
+    FExperimentSet = FOsc.ChannelProfiles.Count() > 0;
+    Panel->SetLoaded(false);
+    Panel->Chart->setTitle(QString());
+    FMeasurer->Prepare();
+    RebuildPanels();
+    Panel->ChooseTimeScale(kInitialTimeScale);
+    UpdateActions();
+}
+
 void TOscMainDlg::LoadToggled(bool On) {
     if (!On) {
-        FLoaded = false;
-        FLoadedFile.clear();
-        FOsc.ChannelProfiles.Clear();
-        FExperimentSet = false;
-        Panel->SetLoaded(false);
-        Panel->Chart->setTitle(QString());
-        RebuildPanels();
-        UpdateActions();
+        Unload();
         return;
     }
     const QString name =
@@ -793,6 +934,10 @@ bool TOscMainDlg::LoadFile(const QString& Name) {
         return false;
     }
     FMeasurer->SetRunning(false);
+    // The file takes the set-up's place until it is unloaded.
+    if (!FSavedSetup)
+        FSavedSetup = FOsc;
+    StatusLabel->clear();
     FOsc.SamplingFrequency = reader.Header().Frequency;
     FOsc.ChannelProfiles.Clear();
     for (const TAdfChannel& c : reader.Header().Channels) {
@@ -815,7 +960,8 @@ bool TOscMainDlg::LoadFile(const QString& Name) {
         store.Add(s);
     FFeeding = false;
     store.Prepare();
-    Panel->ChooseTimeScale(kLoadedTimeScale);
+    // The view spans the recording, however short or long, rather than a fixed ten minutes.
+    Panel->FitToData();
     UpdateActions();
     return true;
 }

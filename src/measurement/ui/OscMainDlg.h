@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QPrinter;
 
@@ -19,6 +20,7 @@ class QCheckBox;
 class QDateTimeAxis;
 class QLabel;
 class QLineSeries;
+class QScatterSeries;
 class QPushButton;
 class QSlider;
 class QSpinBox;
@@ -65,6 +67,10 @@ public:
     // file being loaded block by block).
     void PlotBlock(const TSample* Samples, int Count, bool Redraw = true);
     void Redraw();
+    // The time axis spans the points held (a loaded file), with a small margin.
+    void FitToData();
+    // The span the time axis shows, in its units (ms).
+    std::pair<double, double> AxisSpan() const;
     void ChooseTimeScale(int Id);
     void ChooseRange(int Index);
     int TimeScale() const { return FScale; }
@@ -74,6 +80,9 @@ public:
     // The points held for a curve, exact; the chart draws a decimated copy.
     const std::vector<QPointF>& Points(int Curve) const { return FPoints[size_t(Curve)]; }
     QLineSeries* Curve(int Index) const { return FCurves[size_t(Index)]; }
+    // The points of a curve whose samples the device did not answer, and the marks drawn on them.
+    const std::vector<QPointF>& MissingPoints(int Curve) const { return FMissing[size_t(Curve)]; }
+    QScatterSeries* Marks(int Index) const { return FMarks[size_t(Index)]; }
 
     std::function<void(int WindowMs)> OnWindowChange;
     std::function<bool()> IsRunning;
@@ -97,7 +106,9 @@ private:
 
     TOscDm& FOsc;
     std::vector<QLineSeries*> FCurves;
+    std::vector<QScatterSeries*> FMarks;
     std::vector<std::vector<QPointF>> FPoints;
+    std::vector<std::vector<QPointF>> FMissing;
     std::vector<TCurveDecimator> FDecimators;
     QValueAxis* FMsAxis = nullptr;
     QDateTimeAxis* FTimeAxis = nullptr;
@@ -116,6 +127,9 @@ private:
 class TOscMainDlg : public QDialog {
     Q_OBJECT
 public:
+    // The experiment's set-up lives in Osc, which outlives the window, so that it is there again when
+    // the window opens next; without one the window keeps its own.
+    TOscMainDlg(TWindowContext& Dm, TOscDm& Osc, QWidget* parent = nullptr);
     TOscMainDlg(TWindowContext& Dm, QWidget* parent = nullptr);
     ~TOscMainDlg() override;
     void Execute() { exec(); }
@@ -144,16 +158,23 @@ public:
     // Messages go here when set (tests), else to a message box.
     std::function<void(const QString& Text)> OnMessage;
 
+    // Under the pages: which channels missed samples of the current run.
+    QLabel* StatusLabel = nullptr;
     QToolBar* Tools = nullptr;
     QAction *WizardBtn = nullptr, *StartBtn = nullptr, *StopBtn = nullptr;
     TSerializerPanel* Serializer = nullptr;
     TOscPanel* Panel = nullptr;
     TWizardDlg* Wizard = nullptr;
 
+public Q_SLOTS:
+    // Esc while measuring stops the measuring and leaves the window open, as the close box does.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* Event) override;
 
 private:
+    TOscMainDlg(TWindowContext& Dm, TOscDm* Osc, QWidget* parent);
     void UpdateActions();
     void RebuildPanels();
     void BlockFull(TDataStore& Store);
@@ -161,9 +182,15 @@ private:
     void SetRecording(bool On);
     void Message(const QString& Text);
     void SyncAutoControls(bool ToDm);
+    void ShowSilence();
+    // Ends a loaded file's view: the experiment's set-up comes back.
+    void Unload();
 
     TWindowContext& FDm;
-    TOscDm FOsc;
+    std::unique_ptr<TOscDm> FOwnOsc;
+    TOscDm& FOsc;
+    // The experiment's set-up while a file is shown in its place.
+    std::optional<TOscDm> FSavedSetup;
     std::unique_ptr<TMeasurer> FMeasurer;
     TRecorder FRecorder;
     QTimer FCheckTimer;

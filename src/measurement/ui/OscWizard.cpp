@@ -1,5 +1,6 @@
 #include "measurement/ui/OscWizard.h"
 
+#include "localization/CommonWordsLanguage.h"
 #include "localization/Localization.h"
 #include "localization/OscLanguage.h"
 #include "measurement/OscPlot.h"
@@ -79,8 +80,8 @@ void TChannelPropertyDlg::UpdateLanguage() {
     setWindowTitle(t.PropCaption);
     FSlopeLabel->setText(t.ColSlope);
     FOffsetLabel->setText(t.ColOffset);
-    ApplyBtn->setText(t.Apply);
-    CancelBtn->setText(t.Cancel);
+    ApplyBtn->setText(Words().Apply);
+    CancelBtn->setText(Words().Cancel);
     FitToTitle(this);
 }
 
@@ -308,10 +309,13 @@ TOtherExpPropertyDlg::TOtherExpPropertyDlg(QWidget* parent) : QWidget(parent) {
     StopCheck = new QCheckBox(this);
     FStartLabel = new QLabel(this);
     FStopLabel = new QLabel(this);
+    // The file's box takes the width; the button beside it only what its text needs.
+    FileEdit->setMinimumWidth(FileEdit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 40);
+    BrowseBtn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* grid = new QGridLayout(this);
     grid->addWidget(FFileLabel, 0, 0);
-    grid->addWidget(FileEdit, 0, 1, 1, 3);
-    grid->addWidget(BrowseBtn, 0, 4);
+    grid->addWidget(FileEdit, 0, 1, 1, 4);
+    grid->addWidget(BrowseBtn, 0, 5);
     const int limits[3] = {23, 59, 59};
     for (int i = 0; i < 3; ++i) {
         StartBoxes[i] = new QSpinBox(this);
@@ -321,9 +325,9 @@ TOtherExpPropertyDlg::TOtherExpPropertyDlg(QWidget* parent) : QWidget(parent) {
         grid->addWidget(StartBoxes[i], 2, 1 + i);
         grid->addWidget(StopBoxes[i], 4, 1 + i);
     }
-    grid->addWidget(StartCheck, 1, 0, 1, 5);
+    grid->addWidget(StartCheck, 1, 0, 1, 6);
     grid->addWidget(FStartLabel, 2, 0);
-    grid->addWidget(StopCheck, 3, 0, 1, 5);
+    grid->addWidget(StopCheck, 3, 0, 1, 6);
     grid->addWidget(FStopLabel, 4, 0);
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(4, 1);
@@ -342,7 +346,7 @@ TOtherExpPropertyDlg::TOtherExpPropertyDlg(QWidget* parent) : QWidget(parent) {
 void TOtherExpPropertyDlg::UpdateLanguage() {
     const TOscLanguage& t = Texts();
     FFileLabel->setText(t.ResultFile);
-    BrowseBtn->setText(t.Browse);
+    BrowseBtn->setText(Words().Browse);
     StartCheck->setText(t.Autostart);
     StopCheck->setText(t.Autostop);
     FStartLabel->setText(t.StartDelay);
@@ -435,7 +439,7 @@ void TWizardDlg::UpdateLanguage() {
     PrevBtn->setText(t.Previous);
     NextBtn->setText(t.Next);
     DoneBtn->setText(t.Done);
-    CancelBtn->setText(t.Cancel);
+    CancelBtn->setText(Words().Cancel);
     ChannelSelector->UpdateLanguage();
     FreqPage->UpdateLanguage();
     StoragePage->UpdateLanguage();

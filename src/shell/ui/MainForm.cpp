@@ -646,7 +646,7 @@ void TMainForm::actStartTestConnectionExecute() {
 }
 
 void TMainForm::actOscilloscopeExecute() {
-    TOscMainDlg dlg(FDm, this);
+    TOscMainDlg dlg(FDm, FDm.Osc, this);
     dlg.Execute();
 }
 

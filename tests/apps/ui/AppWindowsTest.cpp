@@ -304,6 +304,52 @@ TEST(PowerMeasurer, LogsOneLinePerSaveIntervalThroughTheHost) {
     EXPECT_GT(refreshes, data) << "not one line per refresh";
 }
 
+TEST(PowerMeasurer, KvAndKiScaleVoltageAndCurrentAndASilentDeviceIsCountedNotLogged) {
+    TP340Rig rig;
+    ASSERT_TRUE(rig.dev.Ok());
+    TP340PowerNetAnalizerDlg w(&rig.module);
+    // Typed as the user's locale writes them, or with a point.
+    ASSERT_TRUE(w.Kv->SetFromText(QStringLiteral("2,5")));
+    ASSERT_TRUE(w.Ki->SetFromText(QStringLiteral(" 0.5 ")));
+    EXPECT_FALSE(w.Ki->SetFromText(QStringLiteral("1,2.5")));
+    EXPECT_EQ(w.Ki->Value(), 0.5);
+    TStringFileSaver& saver = w.AppController.Saver();
+    const QString dir = rig.tmp.filePath(QStringLiteral("logs"));
+    saver.SetDirectory(dir);
+    saver.SaveInterval = 1;
+    saver.SetActive(true);
+    w.AppController.Start();
+    w.AppController.Refresh();
+    EXPECT_EQ(Cell(w.ValuesGrid, 1, 1), LogNumber(2.5));
+    EXPECT_EQ(Cell(w.ValuesGrid, 1, 2), LogNumber(221 * 2.5));
+    EXPECT_EQ(Cell(w.ValuesGrid, 1, 3), LogNumber(2.5));
+    EXPECT_EQ(Cell(w.ValuesGrid, 1, 4), QStringLiteral("0.95"));
+    EXPECT_TRUE(w.SilenceLb->text().isEmpty());
+
+    SleepMs(5);
+    rig.dev.SetSilent(true);
+    w.AppController.Refresh();
+    saver.SetActive(false);
+    EXPECT_EQ(w.Refreshes(), 2);
+    EXPECT_EQ(w.Unanswered(0), 1);
+    EXPECT_EQ(w.Unanswered(15), 1);
+    EXPECT_TRUE(w.SilenceLb->text().startsWith(QStringLiteral("No answer: AI1 1/2, AI1.P32 1/2, ")))
+        << w.SilenceLb->text().toStdString();
+    const QStringList lines = ReadFileText(dir + QStringLiteral("/Archive1.dat")).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines[1].split(QLatin1Char('\t')).value(2), LogNumber(220 * 2.5));
+    // The silent refresh's line has its time and no value: none of the first line's is repeated.
+    const QStringList silent = lines[2].split(QLatin1Char('\t'));
+    ASSERT_EQ(silent.size(), 17);
+    for (int i = 1; i < silent.size(); ++i)
+        EXPECT_TRUE(silent[i].isEmpty()) << i;
+
+    // A new start counts anew.
+    w.AppController.Start();
+    EXPECT_EQ(w.Refreshes(), 0);
+    EXPECT_TRUE(w.SilenceLb->text().isEmpty());
+}
+
 TEST(WeightController, ShowsValuesWithUnitsAndTheDiscretePoints) {
     TP340Rig rig;
     ASSERT_TRUE(rig.dev.Ok());

@@ -95,6 +95,19 @@ TEST_F(FileMgrWindow, OpeningListsTheFilesAndShowsNoChoices) {
     });
     dlg.SpeedButton5Click();
     EXPECT_EQ(dlg.FromDeviceLb->text(), QStringLiteral("Empty.dat"));
+    // So does "OK" on the row made current; without one it cannot be pressed.
+    bool okWithoutRow = true;
+    QTimer::singleShot(50, [this, &okWithoutRow] {
+        auto* list = dlg.SelectFileDlg->FileList;
+        list->setCurrentItem(nullptr);
+        okWithoutRow = dlg.SelectFileDlg->OkBtn->isEnabled();
+        list->setCurrentItem(list->topLevelItem(1));
+        EXPECT_EQ(dlg.SelectFileDlg->OkBtn->text(), QStringLiteral("OK"));
+        dlg.SelectFileDlg->OkBtn->click();
+    });
+    dlg.SpeedButton6Click();
+    EXPECT_FALSE(okWithoutRow);
+    EXPECT_EQ(dlg.ToDeviceLb->text(), QStringLiteral("Weights.log"));
 
     files.FailNameOfFile = 1;
     EXPECT_FALSE(dlg.Execute(module.FileMgr()));
@@ -151,6 +164,39 @@ TEST_F(FileMgrWindow, AFailedOrStoppedCopyLeavesTheComputerFileAndSaysWhere) {
     EXPECT_EQ(files.Trace().back(), "w5=0");
 }
 
+// A file whose size the list does not give ends with "Стоп": that is its normal end, and what was read
+// is kept.
+TEST_F(FileMgrWindow, StopEndsACopyOfUnknownSizeKeepingWhatWasRead) {
+    files.Files[1].SizeWord = 0;
+    ASSERT_TRUE(dlg.Prepare(module.FileMgr()));
+    Choose(1);
+    dlg.SpeedButton5Click();
+    toComputer = dir.filePath(QStringLiteral("w.log"));
+    dlg.SpeedButton3Click();
+    files.StallAt = 9;
+    dlg.CopyFileDlg->QuietMs = 60000;
+    QTimer::singleShot(1200, dlg.CopyFileDlg->StopBtn, &QPushButton::click);
+    dlg.SpeedButton1Click();
+    EXPECT_EQ(dlg.CopyFileDlg->Result(), TTransferResult::Stopped);
+    EXPECT_EQ(ReadAll(toComputer), Bytes(9));
+    EXPECT_EQ(
+        messages,
+        QStringList{QStringLiteral("The transfer was stopped at byte 9\nThe 9 bytes read are saved in %1")
+                        .arg(toComputer)});
+    EXPECT_EQ(dlg.StatusLb->text(), QStringLiteral("9 bytes transferred"));
+
+    // Left to fall quiet, it says it timed out, and keeps the bytes as well.
+    messages.clear();
+    dlg.CopyFileDlg->QuietMs = 300;
+    dlg.SpeedButton1Click();
+    EXPECT_EQ(dlg.CopyFileDlg->Result(), TTransferResult::TimedOut);
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("The device sent nothing for 0.3 s: the read ended after 9 "
+                                         "bytes\nThe 9 bytes read are saved in %1")
+                              .arg(toComputer)});
+    EXPECT_EQ(ReadAll(toComputer), Bytes(9));
+}
+
 TEST_F(FileMgrWindow, CopyToTheDeviceNeedsBothFilesAndWritesTheBytes) {
     ASSERT_TRUE(dlg.Prepare(module.FileMgr()));
     dlg.SpeedButton2Click();
@@ -166,7 +212,27 @@ TEST_F(FileMgrWindow, CopyToTheDeviceNeedsBothFilesAndWritesTheBytes) {
     f.write("1234567");
     f.close();
     dlg.SpeedButton4Click();
+    // The transfer window stays when the write is done, saying what was written, until closed.
+    QString said, button;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TCopyFileDlg* copy = dlg.CopyFileDlg;
+        if (!copy->Finished())
+            return;
+        poll.stop();
+        QTimer::singleShot(300, [&, copy] {
+            EXPECT_TRUE(copy->isVisible());
+            said = copy->ProgressLabel->text();
+            button = copy->StopBtn->text();
+            copy->StopBtn->click();
+        });
+    });
+    poll.start(20);
     dlg.SpeedButton2Click();
+    EXPECT_EQ(said, QStringLiteral("7 bytes written to the device file Empty.dat"));
+    EXPECT_EQ(button, QStringLiteral("Close"));
+    EXPECT_EQ(dlg.CopyFileDlg->Result(), TTransferResult::Done);
+    EXPECT_EQ(dlg.StatusLb->text(), QStringLiteral("7 bytes written to the device file Empty.dat"));
     EXPECT_EQ(messages.size(), 2);
     EXPECT_EQ(files.FileData(2), QByteArray("1234567"));
     EXPECT_EQ(dlg.HexList->item(0)->text(), QStringLiteral("[31][32][33][34][35][36][37]"));

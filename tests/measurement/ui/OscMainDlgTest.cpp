@@ -1,15 +1,23 @@
 // The oscilloscope window offscreen: the wizard's pages applied to the experiment, a file loaded
 // and replotted with display offsets, refusals of bad files and rates.
 #include "measurement/ui/OscMainDlg.h"
+#include "emulator/VirtualDevice.h"
+#include "emulator/VirtualDeviceManager.h"
 #include "localization/Localization.h"
 #include "measurement/AdfFile.h"
 #include "measurement/OscPlot.h"
 #include "measurement/ui/OscWizard.h"
 #include "shell/Dm.h"
+#include "support/PtyBridge.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -24,6 +32,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -200,6 +209,12 @@ TEST_F(OscWindow, LoadedFileReplotsInTheTenMinuteScaleWithDisplayOffsets) {
     EXPECT_EQ(dlg.Panel->CursorText(x),
               QStringLiteral("12:00:02.100   #1: 4.0000   #2: 5.0000   #3: 6.0000"));
 
+    // The view spans the 5.5 s recording, not ten minutes around it.
+    const auto [from, to] = dlg.Panel->AxisSpan();
+    EXPECT_LE(from, dlg.Panel->Points(0).front().x());
+    EXPECT_GE(to, dlg.Panel->Points(0).back().x());
+    EXPECT_LT(to - from, 10000.0);
+
     // Unloading empties the experiment.
     dlg.Serializer->LoadBtn->setChecked(false);
     EXPECT_FALSE(dlg.Loaded());
@@ -276,4 +291,177 @@ TEST_F(OscWindow, ABlockReplacesEachCurveOnceAndAZoomDecimatesAnew) {
     ASSERT_NE(axis, nullptr);
     axis->setRange(axis->min().addSecs(-60), axis->max());
     EXPECT_EQ(replaced, 2);
+}
+
+namespace {
+
+// The window over an emulated KVD-AIK-BUS at address 1, in this process, through a pair of bridged
+// pseudo-terminals; address 9 is a found device that no longer answers.
+class OscWindowOnTheEmulator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetCurrentLanguage(liEnglish);
+        ASSERT_TRUE(bridge.Ok());
+        emulator.AddDevices(0, 1);
+        emulator.SetProtocol(TVirtualDeviceManager::kProtocolModbus);
+        emulator.SetPortName(bridge.PathA());
+        emulator.SetActive(true);
+        ASSERT_TRUE(emulator.Active()) << emulator.LastError().toStdString();
+        ASSERT_EQ(emulator.DeviceAt(0)->Address(), 1);
+        dm.Bus.SetPortName(bridge.PathB());
+        dm.Bus.SetInputTimeout(40);
+        dm.ComAccessPoint.SetBus(&dm.Bus);
+        dm.ComAccessPoint.SetActive(true);
+        ASSERT_TRUE(dm.ComAccessPoint.Active());
+        dm.CurrentAccessPoint = &dm.ComAccessPoint;
+        AddDevice(dm, 1);
+        AddDevice(dm, 9);
+        // What the wizard leaves: channel 1 of both, 5 sweeps a second.
+        dm.Osc.SamplingFrequency = 5;
+        for (int d = 0; d < 2; ++d) {
+            TChannelProfile* p = dm.Osc.ChannelProfiles.AddProfile();
+            p->Device = dm.Devices.Items(d);
+            p->ChannelIndex = 0;
+            p->Label = ProfileLabel(QStringLiteral("KVD-AIK-BUS"), p->Address(), 0);
+        }
+    }
+    void TearDown() override {
+        dm.ComAccessPoint.SetActive(false);
+        emulator.SetActive(false);
+    }
+    static void Wait(int Ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < Ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    TPtyBridge bridge;
+    TVirtualDeviceManager emulator;
+    TDm dm;
+};
+
+} // namespace
+
+TEST_F(OscWindowOnTheEmulator, ASilentChannelIsMarkedAndNamedAndEscStopsWithoutClosing) {
+    QTemporaryDir dir;
+    dm.Osc.FileName = dir.filePath(QStringLiteral("run.adf"));
+    TOscMainDlg dlg(dm, dm.Osc);
+    dlg.show();
+    // The set-up made before is there: the experiment can start at once.
+    ASSERT_EQ(dlg.Panel->ChannelList->topLevelItemCount(), 2);
+    ASSERT_TRUE(dlg.StartBtn->isEnabled());
+    // The silent device has no range to show.
+    EXPECT_EQ(dlg.Panel->ChannelList->topLevelItem(1)->text(3), QStringLiteral("no answer"));
+    EXPECT_NE(dlg.Panel->ChannelList->topLevelItem(0)->text(3), QStringLiteral("no answer"));
+    dlg.Panel->ChooseTimeScale(5);
+    dlg.StartClick();
+    dlg.Serializer->SaveBtn->setChecked(true);
+    ASSERT_TRUE(dlg.Recorder().Recording());
+    Wait(2500);
+    ASSERT_TRUE(dlg.Measurer().IsRunning());
+
+    // The answering channel has no marks; the silent one is marked all along and named.
+    EXPECT_TRUE(dlg.Panel->MissingPoints(0).empty());
+    ASSERT_FALSE(dlg.Panel->MissingPoints(1).empty());
+    EXPECT_EQ(dlg.Panel->MissingPoints(1).size(), dlg.Panel->Points(1).size());
+    EXPECT_GT(dlg.Panel->Marks(1)->count(), 0);
+    const TChannelProfile* silent = dlg.Osc().ChannelProfiles.ProfileAt(1);
+    EXPECT_EQ(silent->Answered, 0);
+    EXPECT_EQ(dlg.Osc().ChannelProfiles.ProfileAt(0)->Unanswered, 0);
+    EXPECT_GT(dlg.Osc().ChannelProfiles.ProfileAt(0)->Answered, 0);
+    EXPECT_TRUE(dlg.StatusLabel->text().startsWith(
+        QStringLiteral("No answer from KVD-AIK-BUS 0x09.1: %1 of %1 samples").arg(silent->Unanswered)))
+        << dlg.StatusLabel->text().toStdString();
+    EXPECT_FALSE(dlg.StatusLabel->text().contains(QLatin1String("0x01.1")));
+    EXPECT_EQ(dlg.Panel->ChannelList->topLevelItem(1)->text(2), QStringLiteral("no answer"));
+
+    // Esc stops the measuring and the recording; the window stays.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&dlg, &esc);
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_FALSE(dlg.Measurer().IsRunning());
+    EXPECT_FALSE(dlg.Recorder().Recording());
+    TAdfReader reader;
+    ASSERT_EQ(reader.Open(dm.Osc.FileName), TAdfLoadResult::Ok);
+    EXPECT_GT(reader.SampleCount(), 0);
+    // Stopped, Esc closes it as usual.
+    QApplication::sendEvent(&dlg, &esc);
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(OscWindowOnTheEmulator, TheSetUpOutlivesTheWindowAndAFileShownInItsPlace) {
+    dm.Osc.StartAtTime = true;
+    dm.Osc.StartTime = QDateTime(QDate(1899, 12, 30), QTime(0, 0, 7));
+    QTemporaryDir dir;
+    {
+        TOscMainDlg dlg(dm, dm.Osc);
+        EXPECT_TRUE(dlg.Serializer->AutoStartCheck->isChecked());
+        EXPECT_EQ(dlg.Serializer->StartBoxes[2]->value(), 7);
+        ASSERT_TRUE(dlg.LoadFile(KnownFile(dir)));
+        EXPECT_EQ(dlg.Osc().ChannelProfiles.Count(), 3);
+    }
+    // Closed with the file shown: the experiment is the one set up, not the file's.
+    ASSERT_EQ(dm.Osc.ChannelProfiles.Count(), 2);
+    EXPECT_EQ(dm.Osc.SamplingFrequency, 5u);
+    EXPECT_EQ(dm.Osc.ChannelProfiles.ProfileAt(1)->Label, QStringLiteral("KVD-AIK-BUS 0x09.1"));
+    {
+        TOscMainDlg dlg(dm, dm.Osc);
+        EXPECT_TRUE(dlg.StartBtn->isEnabled());
+        ASSERT_TRUE(dlg.LoadFile(KnownFile(dir)));
+        dlg.Serializer->LoadBtn->setChecked(false);
+        EXPECT_EQ(dlg.Osc().ChannelProfiles.Count(), 2);
+        EXPECT_TRUE(dlg.StartBtn->isEnabled());
+    }
+    // A new search replaced the devices: their channels are no longer offered.
+    dm.Devices.Clear();
+    // (Held, so that the new record cannot take the memory of a freed one.)
+    const auto held = std::make_pair(std::make_unique<TDeviceProps>(), std::make_unique<TDeviceProps>());
+    AddDevice(dm, 1);
+    TOscMainDlg dlg(dm, dm.Osc);
+    EXPECT_EQ(dm.Osc.ChannelProfiles.Count(), 0);
+    EXPECT_FALSE(dlg.StartBtn->isEnabled());
+}
+
+TEST_F(OscWindow, TheWizardOffersTheEightChannelInputsAndSummarisesTheFile) {
+    auto p = std::make_unique<TDeviceProps>();
+    p->Address = 4;
+    p->TypeCode = 1; // KVD-AIK8-BUS
+    p->ModelName = QStringLiteral("KVD-AIK8-BUS");
+    p->ChannelMask = 0xFF;
+    p->SerialNumber = 400;
+    dm.Devices.Add(p);
+    TOscDm osc;
+    TWizardDlg w(dm, osc);
+    w.ChannelSelector->Fill(osc.ChannelProfiles);
+    ASSERT_EQ(w.ChannelSelector->List->topLevelItemCount(), 8);
+    EXPECT_EQ(w.ChannelSelector->List->topLevelItem(7)->text(2), QStringLiteral("8"));
+    w.ChannelSelector->CheckRows(2);
+    w.FreqPage->FreqEdit->setText(QStringLiteral("10"));
+    w.StoragePage->FileEdit->setText(QStringLiteral("/tmp/run.adf"));
+    w.GoTo(3);
+    ASSERT_EQ(osc.ChannelProfiles.Count(), 8);
+    EXPECT_EQ(osc.ChannelProfiles.ProfileAt(7)->Label, QStringLiteral("KVD-AIK8-BUS 0x04.8"));
+    const QStringList lines = w.DonePage->Summary->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.value(4), QStringLiteral("Result file: /tmp/run.adf"));
+    // The file's box is the wide one, the button beside it as wide as its text.
+    w.resize(700, 400);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_GT(w.StoragePage->FileEdit->width(), 2 * w.StoragePage->BrowseBtn->width());
+}
+
+TEST_F(OscWindow, TimeScalesAreNamedInTheLanguage) {
+    TOscDm osc;
+    TOscPanel panel(osc);
+    EXPECT_EQ(panel.ScaleButtons->button(0)->text(), QStringLiteral("100 ms"));
+    EXPECT_EQ(panel.ScaleButtons->button(5)->text(), QStringLiteral("10 m"));
+    EXPECT_EQ(panel.ScaleButtons->button(9)->text(), QStringLiteral("5 h"));
+    SetCurrentLanguage(liUkrainian);
+    panel.UpdateLanguage();
+    EXPECT_EQ(panel.ScaleButtons->button(0)->text(), QStringLiteral("100 мс"));
+    EXPECT_EQ(panel.ScaleButtons->button(5)->text(), QStringLiteral("10 хв"));
+    EXPECT_EQ(panel.ScaleButtons->button(9)->text(), QStringLiteral("5 год"));
+    SetCurrentLanguage(liEnglish);
 }
