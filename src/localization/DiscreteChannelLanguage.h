@@ -43,9 +43,9 @@ TDIDCDialogLanguageLocalization& DIDCDialogLanguage();
 // The pulse sequence editor and its period dialog.
 // clang-format off
 #define DVV_SEQUENCE_EDITOR_TEXTS(X)                                                                              \
-    X(Caption) X(EntryLevel) X(Inactive) X(Active) X(Period) X(Duration) X(Diagram) X(Close) X(Apply) X(New)      \
+    X(Caption) X(EntryLevel) X(Inactive) X(Active) X(Period) X(Duration) X(Diagram) X(New)                        \
     X(Edit) X(Delete) X(DeleteAll) X(LimitReached) X(MaxDuration) X(ErrorReadingSequence)                         \
-    X(ErrorReadingEntryLevel) X(PeriodCaption) X(Hours) X(Minutes) X(Seconds) X(Milliseconds)
+    X(ErrorReadingEntryLevel) X(PeriodCaption) X(Hours) X(Minutes) X(Seconds) X(Milliseconds) X(NotAStep)
 // clang-format on
 
 struct TSequenceEditorLanguage : TAppLocalization {

@@ -87,8 +87,6 @@ const TSequenceEditorLanguageLocalization::TRow kSequenceRows[] = {
     {&S::Period, {"Period", "Период", "Період", "Periode", "Periodo", "Période"}},
     {&S::Duration, {"Duration", "Длительность", "Тривалість", "Dauer", "Duración", "Durée"}},
     {&S::Diagram, {"Timing sequence diagram", "Временная диаграмма последовательности", "Часова діаграма послідовності", "Zeitdiagramm der Sequenz", "Diagrama temporal de la secuencia", "Chronogramme de la séquence"}},
-    {&S::Close, {"Close", "Закрыть", "Закрити", "Schließen", "Cerrar", "Fermer"}},
-    {&S::Apply, {"Apply", "Применить", "Застосувати", "Übernehmen", "Aplicar", "Appliquer"}},
     {&S::New, {"New", "Новый", "Новий", "Neu", "Nuevo", "Nouveau"}},
     {&S::Edit, {"Edit", "Изменить", "Змінити", "Bearbeiten", "Editar", "Modifier"}},
     {&S::Delete, {"Delete", "Удалить", "Видалити", "Löschen", "Eliminar", "Supprimer"}},
@@ -102,6 +100,7 @@ const TSequenceEditorLanguageLocalization::TRow kSequenceRows[] = {
     {&S::Minutes, {"Minutes", "Минуты", "Хвилини", "Minuten", "Minutos", "Minutes"}},
     {&S::Seconds, {"Seconds", "Секунды", "Секунди", "Sekunden", "Segundos", "Secondes"}},
     {&S::Milliseconds, {"Milliseconds", "Миллисекунды", "Мілісекунди", "Millisekunden", "Milisegundos", "Millisecondes"}},
+    {&S::NotAStep, {"The device counts a period in steps of 100 ms: %1 cannot be kept, %2 will be written", "Устройство отсчитывает период шагами по 100 мс: %1 сохранить нельзя, будет записано %2", "Пристрій відлічує період кроками по 100 мс: %1 зберегти не можна, буде записано %2", "Das Gerät zählt eine Periode in Schritten von 100 ms: %1 ist nicht möglich, %2 wird geschrieben", "El dispositivo cuenta el periodo en pasos de 100 ms: %1 no es posible, se escribirá %2", "L'appareil compte la période par pas de 100 ms : %1 est impossible, %2 sera écrit"}},
 };
 // clang-format on
 
