@@ -143,7 +143,38 @@ TEST(SequenceEditor, DurationsAreHundredsOfMillisecondsUpTo65535) {
     EXPECT_EQ(PeriodDurationText(65535), QStringLiteral("01:49:13, 500"));
     EXPECT_EQ(PeriodUnits(1, 49, 13, 500), std::optional<quint16>(65535));
     EXPECT_EQ(PeriodUnits(1, 49, 13, 600), std::nullopt);
-    EXPECT_EQ(PeriodUnits(0, 0, 2, 250), std::optional<quint16>(22));
+    // Between two steps: the nearest, half a step up (what the editor then says it will write).
+    EXPECT_EQ(PeriodUnits(0, 0, 2, 250), std::optional<quint16>(23));
+    EXPECT_EQ(PeriodUnits(0, 0, 2, 240), std::optional<quint16>(22));
+}
+
+// A typed 250 ms became 200 ms without a word: a value the device keeps stays as typed, another is
+// shown as the value that will be written before anything is written.
+TEST(SequenceEditor, ATypedValueIsKeptOrTheValueToBeWrittenIsShownFirst) {
+    TEnglishAfterwards english;
+    TSequenceEditorDlg editor;
+    QStringList messages;
+    editor.OnMessage = [&](const QString& t) { messages << t; };
+    int seconds = 0, ms = 300;
+    editor.OnRunDialog = [&](QDialog&) {
+        editor.PeriodDlg->SecondsEdit->setValue(seconds);
+        editor.PeriodDlg->MillisecondsEdit->setValue(ms);
+        return int(QDialog::Accepted);
+    };
+    editor.Setup({});
+    editor.NewBtnClick();
+    EXPECT_TRUE(messages.isEmpty());
+    ms = 250;
+    editor.NewBtnClick();
+    seconds = 4, ms = 950; // typed whole, not cut to the box's last step
+    editor.NewBtnClick();
+    EXPECT_EQ(editor.Sequence().Durations, (std::vector<quint16>{3, 3, 50}));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], QStringLiteral("The device counts a period in steps of 100 ms: 00:00:00, 250 cannot "
+                                          "be kept, 00:00:00, 300 will be written"));
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("00:00:04, 950 cannot be kept, 00:00:05, 0 will be written")))
+        << messages[1].toStdString();
+    EXPECT_EQ(editor.PeriodList->topLevelItem(1)->text(1), QStringLiteral("00:00:00, 300"));
 }
 
 TEST(SequenceEditor, RefusesASixteenthPeriodAndAnOverlongDuration) {
@@ -246,6 +277,16 @@ TEST_F(DiscreteWindows, OutputSwitchedOnAndOffInProtectedMode) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(form.Timer->Running());
     EXPECT_FALSE(form.RelayStatusTimer->Running());
+}
+
+// The title numbers the output as the device properties window lists it: the KVD-DIO-BUS's row 12 is
+// "Discrete output channel №5", not №13.
+TEST_F(DiscreteWindows, TheTitleNumbersTheOutputAsTheListDoes) {
+    Start(6, "KVD-DIO-BUS", 12);
+    TDOChannelForm form(dm, TDOWindow::KVD_DO);
+    Hook(form);
+    ASSERT_TRUE(form.Load()) << messages.join(';').toStdString();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Module: KVD-DIO-BUS.Channel  №5"));
 }
 
 TEST_F(DiscreteWindows, ClosingAfterAPlaybackStopsTheStatusPolling) {
@@ -404,6 +445,21 @@ TEST_F(DiscreteWindows, InputResponseTimeAndLineBreakCheck) {
     };
     form.TimeResponseBtnClick();
     EXPECT_EQ(virtualInput.Settings().P, 250);
+    // Typed in the number box, to the millisecond; the track bar follows.
+    int track = -1;
+    dialog = [&](QDialog& d) {
+        auto* f = qobject_cast<TTimeResponseForm*>(&d);
+        if (!f)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(f->ValueEdit->value(), 250);
+        f->ValueEdit->setValue(4321);
+        track = f->TrackBar->value();
+        return int(QDialog::Accepted);
+    };
+    form.TimeResponseBtnClick();
+    EXPECT_EQ(track, 4321);
+    EXPECT_EQ(virtualInput.Settings().P, 4321);
+    EXPECT_EQ(form.TimeResponseLb->text(), QStringLiteral("4321"));
 
     // The check switched off and on again by the box.
     form.BreakLevelCheck->setChecked(false);

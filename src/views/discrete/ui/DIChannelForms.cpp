@@ -4,6 +4,7 @@
 #include "localization/DiscreteChannelLanguage.h"
 #include "model/BusSettings.h"
 #include "model/DIChannel.h"
+#include "model/DIOManager.h"
 #include "model/DeviceRegister.h"
 #include "model/ZUVOModule.h"
 #include "platform/ExchangeGuard.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -154,9 +156,9 @@ TTimeResponseForm::TTimeResponseForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TimeResponseForm"));
     setModal(true);
     lbCaption = new QLabel(this);
-    ValueLb = new QLabel(this);
-    ValueLb->setMinimumWidth(48);
-    ValueLb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ValueEdit = new QSpinBox(this);
+    ValueEdit->setRange(0, kMaxMs);
+    ValueEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     TrackBar = new QSlider(Qt::Horizontal, this);
     TrackBar->setRange(0, kMaxMs);
     TrackBar->setPageStep(100);
@@ -166,7 +168,7 @@ TTimeResponseForm::TTimeResponseForm(QWidget* parent) : QDialog(parent) {
     CloseBtn = new QPushButton(this);
     auto* value = new QHBoxLayout;
     value->addWidget(TrackBar, 1);
-    value->addWidget(ValueLb);
+    value->addWidget(ValueEdit);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ApplyBtn);
@@ -178,7 +180,11 @@ TTimeResponseForm::TTimeResponseForm(QWidget* parent) : QDialog(parent) {
     layout->setSizeConstraint(QLayout::SetMinimumSize);
     connect(TrackBar, &QSlider::valueChanged, this, [this](int v) {
         FValue = v;
-        ValueLb->setText(QString::number(v));
+        ValueEdit->setValue(v);
+    });
+    connect(ValueEdit, &QSpinBox::valueChanged, this, [this](int v) {
+        FValue = v;
+        TrackBar->setValue(v);
     });
     connect(ApplyBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -188,7 +194,7 @@ TTimeResponseForm::TTimeResponseForm(QWidget* parent) : QDialog(parent) {
 void TTimeResponseForm::SetValue(int Value) {
     FValue = std::clamp(Value, 0, int(kMaxMs));
     TrackBar->setValue(FValue);
-    ValueLb->setText(QString::number(FValue));
+    ValueEdit->setValue(FValue);
 }
 
 bool TTimeResponseForm::Execute(int Value) {
@@ -439,7 +445,8 @@ void TDIChannelForm::UpdateLanguage() {
     if (FDm.CurrentDevice && FInput)
         setWindowTitle(module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(".") +
                        channel + (didc ? QStringLiteral("№") : QStringLiteral(" №")) +
-                       QString::number(FChannelIndex + 1));
+                       QString::number(DiscreteChannelNumber(FDm.CurrentDevice->TypeCode, FChannelIndex,
+                                                             FDm.DeviceRegister)));
     else
         setWindowTitle(didc ? d.Caption : t.Caption);
     const QString address =

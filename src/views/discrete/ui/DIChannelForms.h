@@ -13,6 +13,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QSlider;
+class QSpinBox;
 class QTreeWidget;
 class TDIChannel;
 class TWindowContext;
@@ -39,7 +40,8 @@ struct TDIStateLook {
 };
 TDIStateLook DIStateLook(TDIWindow Window, qint32 State);
 
-// "Response time, ms": a track bar from 0 to 5000 ms.
+// "Response time, ms": a number box from 0 to 5000 ms, to type the value, and a track bar beside it;
+// each follows the other.
 class TTimeResponseForm : public QDialog {
     Q_OBJECT
 public:
@@ -52,7 +54,8 @@ public:
     int Value() const { return FValue; }
     Q_INVOKABLE void UpdateLanguage();
 
-    QLabel *lbCaption = nullptr, *ValueLb = nullptr;
+    QLabel* lbCaption = nullptr;
+    QSpinBox* ValueEdit = nullptr;
     QSlider* TrackBar = nullptr;
     QPushButton *ApplyBtn = nullptr, *CloseBtn = nullptr;
 

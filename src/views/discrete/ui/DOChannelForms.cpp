@@ -3,6 +3,7 @@
 #include "bus/AccessPoint.h"
 #include "localization/DiscreteChannelLanguage.h"
 #include "model/BusSettings.h"
+#include "model/DIOManager.h"
 #include "model/DOChannel.h"
 #include "model/DeviceRegister.h"
 #include "model/ZUVOModule.h"
@@ -220,7 +221,9 @@ void TDOChannelForm::UpdateLanguage() {
     const QString blanks = FWindow == TDOWindow::KVD_DO ? QStringLiteral("  №") : QStringLiteral(" №");
     if (FDm.CurrentDevice && FOutput)
         setWindowTitle(t.Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(".") +
-                       t.Channel + blanks + QString::number(FChannelIndex + 1));
+                       t.Channel + blanks +
+                       QString::number(DiscreteChannelNumber(FDm.CurrentDevice->TypeCode, FChannelIndex,
+                                                             FDm.DeviceRegister)));
     else
         setWindowTitle(t.Caption);
     const QString address =
