@@ -29,6 +29,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -287,6 +288,21 @@ TEST_F(DiscreteWindows, TheTitleNumbersTheOutputAsTheListDoes) {
     Hook(form);
     ASSERT_TRUE(form.Load()) << messages.join(';').toStdString();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Module: KVD-DIO-BUS.Channel  №5"));
+
+    // A silent device: the window does not open and says which device and output did not answer,
+    // by the same number.
+    dm.VDMgr->SetActive(false);
+    dm.Bus.SetInputTimeout(40);
+    bool shown = false;
+    QTimer::singleShot(1500, [&] {
+        shown = form.isVisible();
+        if (shown)
+            form.CloseBtnClick();
+    });
+    EXPECT_FALSE(form.Execute());
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("KVD-DIO-BUS 0x01, channel №5: "))) << messages[0].toStdString();
 }
 
 TEST_F(DiscreteWindows, ClosingAfterAPlaybackStopsTheStatusPolling) {
