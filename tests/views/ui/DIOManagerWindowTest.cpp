@@ -282,7 +282,7 @@ TEST(DIOManagerWindow, LiteModeRefusesTheFlashSaveAndAnUnreadableManagerSaysSo) 
     rig.emulator.SetActive(false); // nobody answers
     rig.context.Bus.SetInputTimeout(40);
     bool shown = false;
-    QTimer::singleShot(1500, [&] {
+    QTimer::singleShot(1500, &form, [&] {
         shown = form.isVisible();
         if (shown)
             form.Button2->click();

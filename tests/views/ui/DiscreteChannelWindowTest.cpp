@@ -294,7 +294,7 @@ TEST_F(DiscreteWindows, TheTitleNumbersTheOutputAsTheListDoes) {
     dm.VDMgr->SetActive(false);
     dm.Bus.SetInputTimeout(40);
     bool shown = false;
-    QTimer::singleShot(1500, [&] {
+    QTimer::singleShot(1500, &form, [&] {
         shown = form.isVisible();
         if (shown)
             form.CloseBtnClick();
@@ -428,6 +428,21 @@ TEST_F(DiscreteWindows, SequenceButtonsHiddenInTheP340WindowWhileEmulating) {
 }
 
 // --- Discrete input windows --------------------------------------------------------------------
+
+// The P340's first discrete input is its catalogue row 10, "Discrete input channel №1": the window
+// names it so, and a silent device is told by the same number instead of a window that does not open.
+TEST_F(DiscreteWindows, AnInputIsNumberedAsTheListDoesAndASilentOneIsTold) {
+    Start(21, "KVD-P340-BUS", 10);
+    TDIChannelForm form(dm, TDIWindow::KVD_DI_DC);
+    Hook(form);
+    ASSERT_TRUE(form.Load()) << messages.join(';').toStdString();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Module: KVD-P340-BUS.Channel №1"));
+    dm.VDMgr->SetActive(false);
+    dm.Bus.SetInputTimeout(40);
+    EXPECT_FALSE(form.Load());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("KVD-P340-BUS 0x01, channel №1: "))) << messages[0].toStdString();
+}
 
 TEST_F(DiscreteWindows, InputResponseTimeAndLineBreakCheck) {
     Start(10, "KVD-DIDC-BUS", 4);
