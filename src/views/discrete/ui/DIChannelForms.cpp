@@ -206,8 +206,8 @@ void TTimeResponseForm::UpdateLanguage() {
     const auto& t = Texts();
     setWindowTitle(t.ResponseTimeMs);
     lbCaption->setText(t.ResponseTimeMs + QStringLiteral(" (0-5000)"));
-    ApplyBtn->setText(t.Apply);
-    CloseBtn->setText(t.Close);
+    ApplyBtn->setText(Words().Apply);
+    CloseBtn->setText(Words().Close);
     FitToTitle(this);
 }
 
@@ -241,8 +241,8 @@ void TdlgDIHardCnl::Setup(int Channel) {
     const auto& t = DialogTexts();
     setWindowTitle(t.HardChannelCaption);
     lbChannel->setText(t.HardChannelLabel);
-    OkBtn->setText(t.Ok);
-    CancelBtn->setText(t.Cancel);
+    OkBtn->setText(Words().Ok);
+    CancelBtn->setText(Words().Cancel);
     ChannelList->setCurrentRow(std::clamp(Channel, 0, 255));
     FitToTitle(this);
 }
@@ -283,9 +283,9 @@ void TdlgDIRemap::Setup(const TDIRemapList& List) {
     const auto& t = DialogTexts();
     setWindowTitle(t.RemapCaption);
     RemapList->setHeaderLabels({t.ProgramChannel, t.HardwareChannel, t.Remapping});
-    DefaultBtn->setText(t.Default);
-    OkBtn->setText(t.Ok);
-    CancelBtn->setText(t.Cancel);
+    DefaultBtn->setText(Words().Default);
+    OkBtn->setText(Words().Ok);
+    CancelBtn->setText(Words().Cancel);
     FillRows();
     FitToTitle(this);
 }
@@ -439,8 +439,8 @@ void TDIChannelForm::UpdateLanguage() {
     const bool didc = FWindow == TDIWindow::DIDC;
     const auto& t = Texts();
     const auto& d = DialogTexts();
-    const QString module = didc ? d.Module : t.Module;
-    const QString channel = didc ? d.Channel : t.Channel;
+    const QString module = Words().Module;
+    const QString channel = Words().Channel;
     if (Context().CurrentDevice && FInput)
         setWindowTitle(module + QStringLiteral(": ") + Context().CurrentDevice->ModelName + QStringLiteral(".") +
                        channel + (didc ? QStringLiteral("№") : QStringLiteral(" №")) +
@@ -450,22 +450,22 @@ void TDIChannelForm::UpdateLanguage() {
         setWindowTitle(didc ? d.Caption : t.Caption);
     const QString address =
         Context().CurrentDevice ? HexAddressText(quint8(Context().CurrentDevice->Address)) : QString();
-    lbAddress->setText((didc ? d.DeviceAddress : t.DeviceAddress) + QStringLiteral(": ") + address);
-    lbRate->setText((didc ? d.BaudRate : t.BaudRate) + QStringLiteral(": br") +
+    lbAddress->setText(Words().DeviceAddress + QStringLiteral(": ") + address);
+    lbRate->setText(Words().BaudRate + QStringLiteral(": br") +
                     QString::number(Context().BusBaudRate()));
     lbStatus->setText((didc ? d.Status : t.Status) + QStringLiteral(":"));
     StatusLb->setText(StateText(FShown));
-    lbTimeResponse->setText((didc ? d.ResponseTime : t.ResponceTime) + QStringLiteral(", ") + t.Ms +
+    lbTimeResponse->setText((didc ? d.ResponseTime : t.ResponceTime) + QStringLiteral(", ") + Words().Ms +
                             QStringLiteral(":"));
     lbPhysCnlCaption->setText(d.PhysicalChannel + QStringLiteral(":"));
-    btnChangeCnl->setText(d.Change);
+    btnChangeCnl->setText(Words().Change);
     BreakLevelCheck->setText(didc ? d.LineBreakControl : t.LineFaultControl);
     ReleBtn->setText(didc ? d.Generator : t.Generator);
     if (didc)
         StartBtn->setText(FRunning ? d.StopUpper : d.StartUpper);
     else
-        StartBtn->setText(FRunning ? t.Stop : t.Start);
-    CloseBtn->setText(t.Close);
+        StartBtn->setText(FRunning ? Words().Stop : Words().Start);
+    CloseBtn->setText(Words().Close);
     TimeResponseForm->UpdateLanguage();
     FitToTitle(this);
 }
