@@ -355,17 +355,23 @@ bool TDIOManagerForm::WriteChanged() {
     return FManager->WriteOutputs(mask);
 }
 
-void TDIOManagerForm::SetDoChannelsClick() {
+bool TDIOManagerForm::WriteIfChanged() {
     if (std::none_of(FChanged.begin(), FChanged.end(), [](bool c) { return c; }))
-        return;
-    ApplySetting([this] { return WriteChanged(); }, [this] { return ReadStates(); },
-                 [this] { ShowStates(true); }, Texts().WriteError);
+        return true;
+    return ApplySetting([this] { return WriteChanged(); }, [this] { return ReadStates(); },
+                        [this] { ShowStates(true); }, Texts().WriteError);
+}
+
+void TDIOManagerForm::SetDoChannelsClick() {
+    WriteIfChanged();
 }
 
 void TDIOManagerForm::ToFlashBtnClick() {
     if (FOptions.LiteVersion())
         return;
-    SetDoChannelsClick();
+    // The outputs the window shows are what flash keeps: nothing is saved after a failed write.
+    if (!WriteIfChanged())
+        return;
     Exchange(
         [this] {
             FModule->SystemChannel().SaveToFlash();

@@ -102,6 +102,8 @@ private:
     void ShowTemperature();
     // Writes the boxes the user changed over what the device reports now.
     bool WriteChanged();
+    // As "Set": true when nothing was changed or the write went through.
+    bool WriteIfChanged();
 
     TAdminOptions& FOptions;
     TZUVOModule* FModule = nullptr;
