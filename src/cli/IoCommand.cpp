@@ -7,10 +7,12 @@
 #include "model/DeviceRegister.h"
 #include "model/IOModule.h"
 #include "model/ModuleFactory.h"
+#include "model/ZUVOModule.h"
 #include "protocol/ModbusToNerix.h"
 #include "protocol/NerixModule.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -20,7 +22,7 @@ constexpr int kWatchMs = 100;
 
 TCliOption SetOption() {
     return {QStringLiteral("set"), QStringLiteral("N=0|1"),
-            QStringLiteral("switch output N (from 1) off or on before reading; may be given\n"
+            QStringLiteral("switch output N (numbered as listed) off or on before reading; may be given\n"
                            "several times; keyed when the module's outputs are protected"),
             false, [](TCliOptions& o, const QString& v) -> QString {
                 const QStringList parts = v.split(QLatin1Char('='));
@@ -53,13 +55,15 @@ struct TSnapshot {
     std::vector<TPoint> Outputs;
 };
 
-// The module's manager, of either kind, behind one face.
+// The module's manager, of either kind, behind one face. The inputs and outputs are the ones the
+// device has (its channel mask), numbered as `info` and the device properties window number them.
 class TManagedModule {
 public:
-    TManagedModule(TIOModule* Module) : FModule(Module) {}
+    TManagedModule(TIOModule* Module, TDIOPoints Points) : FModule(Module), FPoints(std::move(Points)) {}
 
-    int Inputs() const { return FModule->ManagedInputCount(); }
-    int Outputs() const { return FModule->ManagedOutputCount(); }
+    const TDIOPoints& Points() const { return FPoints; }
+    int Inputs() const { return int(FPoints.Inputs.size()); }
+    int Outputs() const { return int(FPoints.Outputs.size()); }
     // The manager's object and the property that holds the protected mode, read first on every look.
     quint8 Object() const {
         if (TDIOManager* m = FModule->DIOManager())
@@ -91,50 +95,99 @@ public:
         if (TDIOManager* m = FModule->DIOManager()) {
             if (!m->ReadInputs())
                 return false;
-            // The second word exists only on the models with more than eight of either.
-            if ((Inputs() > 8 || Outputs() > 8) && !m->ReadOutputs())
+            // The second word holds outputs and inputs 8..15: read when the device has one of them.
+            if ((MaxBit(FPoints.Inputs) >= 8 || MaxBit(FPoints.Outputs) >= 8) && !m->ReadOutputs())
                 return false;
-            for (int i = 0; i < Inputs(); ++i)
-                S.Inputs[size_t(i)] = {m->InputOn(i), m->InputFault(i), false};
-            for (int i = 0; i < Outputs(); ++i)
-                S.Outputs[size_t(i)] = {m->OutputOn(i), m->OutputFault(i), false};
+            for (int i = 0; i < Inputs(); ++i) {
+                const int bit = FPoints.Inputs[size_t(i)].Bit;
+                S.Inputs[size_t(i)] = {m->InputOn(bit), m->InputFault(bit), false};
+            }
+            for (int i = 0; i < Outputs(); ++i) {
+                const int bit = FPoints.Outputs[size_t(i)].Bit;
+                S.Outputs[size_t(i)] = {m->OutputOn(bit), m->OutputFault(bit), false};
+            }
             return true;
         }
         TDIOManagerExt* m = FModule->DIOManagerExt();
-        const int first = FModule->FirstManagedOutput();
-        if ((Inputs() > 0 && !m->ReadInputPoints(0, Inputs())) ||
-            (Outputs() > 0 && !m->ReadOutputPoints(first, Outputs())))
+        if ((Inputs() > 0 && !m->ReadInputPoints(0, MaxBit(FPoints.Inputs) + 1)) ||
+            (Outputs() > 0 && !m->ReadOutputPoints(MinBit(FPoints.Outputs),
+                                                   MaxBit(FPoints.Outputs) - MinBit(FPoints.Outputs) + 1)))
             return false;
         for (int i = 0; i < Inputs(); ++i) {
-            const int state = m->InputState(i);
+            const int state = m->InputState(FPoints.Inputs[size_t(i)].Bit);
             S.Inputs[size_t(i)] = {state == 1 || state == 3, state == 2, state == 3};
         }
         for (int i = 0; i < Outputs(); ++i)
-            S.Outputs[size_t(i)] = {m->OutputState(first + i) != 0, false, false};
+            S.Outputs[size_t(i)] = {m->OutputState(FPoints.Outputs[size_t(i)].Bit) != 0, false, false};
         return true;
     }
 
-    // Reads the outputs as they are, changes the ones asked for and writes them back in one go.
+    // Reads the outputs as they are, changes the ones asked for (by their numbers, each one the device
+    // has) and writes them back in one go; every output not named keeps its state.
     bool Switch(const std::vector<std::pair<int, bool>>& Sets) {
         TSnapshot now;
         if (!Read(now))
             return false;
+        if (TDIOManager* m = FModule->DIOManager()) {
+            // The outputs of the word the device does not list keep what the word says.
+            quint32 mask = 0;
+            for (int bit = 0; bit < 16; ++bit)
+                if (m->OutputOn(bit))
+                    mask |= 1u << bit;
+            for (const auto& [number, on] : Sets) {
+                const int bit = FPoints.OutputNumbered(number)->Bit;
+                mask = on ? mask | (1u << bit) : mask & ~(1u << bit);
+            }
+            return m->WriteOutputs(mask);
+        }
+        TDIOManagerExt* m = FModule->DIOManagerExt();
+        const int first = MinBit(FPoints.Outputs);
+        const int count = MaxBit(FPoints.Outputs) - first + 1;
         quint64 mask = 0;
-        for (int i = 0; i < Outputs(); ++i)
-            if (now.Outputs[size_t(i)].On)
-                mask |= quint64(1) << i;
-        for (const auto& [output, on] : Sets) {
-            const quint64 bit = quint64(1) << (output - 1);
+        for (int p = 0; p < count; ++p)
+            if (m->OutputState(first + p))
+                mask |= quint64(1) << p;
+        for (const auto& [number, on] : Sets) {
+            const quint64 bit = quint64(1) << (FPoints.OutputNumbered(number)->Bit - first);
             mask = on ? mask | bit : mask & ~bit;
         }
-        if (TDIOManager* m = FModule->DIOManager())
-            return m->WriteOutputs(quint32(mask));
-        return FModule->DIOManagerExt()->WriteOutputPoints(FModule->FirstManagedOutput(), Outputs(), mask);
+        return m->WriteOutputPoints(first, count, mask);
     }
 
 private:
+    static int MaxBit(const std::vector<TDIOPoint>& Side) {
+        int bit = -1;
+        for (const TDIOPoint& p : Side)
+            bit = std::max(bit, p.Bit);
+        return bit;
+    }
+    static int MinBit(const std::vector<TDIOPoint>& Side) {
+        int bit = TDIOManagerExt::kPoints;
+        for (const TDIOPoint& p : Side)
+            bit = std::min(bit, p.Bit);
+        return bit;
+    }
+
     TIOModule* FModule;
+    TDIOPoints FPoints;
 };
+
+// "1 to 8", "5 to 8", "1, 3": the numbers of the outputs, runs shortened.
+QString NumbersText(const std::vector<TDIOPoint>& Side) {
+    QStringList parts;
+    for (size_t i = 0; i < Side.size();) {
+        size_t j = i;
+        while (j + 1 < Side.size() && Side[j + 1].Number == Side[j].Number + 1)
+            ++j;
+        if (j - i >= 2)
+            parts << QStringLiteral("%1 to %2").arg(Side[i].Number).arg(Side[j].Number);
+        else
+            for (size_t k = i; k <= j; ++k)
+                parts << QString::number(Side[k].Number);
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}
 
 QString PointText(const TPoint& P, bool Input) {
     QString text = P.On ? QStringLiteral("on") : QStringLiteral("off");
@@ -156,13 +209,14 @@ QJsonObject PointJson(int Number, const TPoint& P, bool Input) {
     return json;
 }
 
-void PrintSnapshot(TCliIo& Io, const TCliOptions& o, const QString& Model, const TSnapshot& S) {
+void PrintSnapshot(TCliIo& Io, const TCliOptions& o, const QString& Model, const TDIOPoints& Points,
+                   const TSnapshot& S) {
     if (Io.Json()) {
         QJsonArray inputs, outputs;
         for (size_t i = 0; i < S.Inputs.size(); ++i)
-            inputs.append(PointJson(int(i) + 1, S.Inputs[i], true));
+            inputs.append(PointJson(Points.Inputs[i].Number, S.Inputs[i], true));
         for (size_t i = 0; i < S.Outputs.size(); ++i)
-            outputs.append(PointJson(int(i) + 1, S.Outputs[i], false));
+            outputs.append(PointJson(Points.Outputs[i].Number, S.Outputs[i], false));
         Io.PrintJson({{QStringLiteral("address"), o.Address},
                       {QStringLiteral("model"), Model},
                       {QStringLiteral("protected"), S.Protected},
@@ -173,28 +227,30 @@ void PrintSnapshot(TCliIo& Io, const TCliOptions& o, const QString& Model, const
     QTextStream& out = Io.Out();
     out << Model << " at address " << o.Address << (S.Protected ? ", outputs protected" : "") << "\n";
     for (size_t i = 0; i < S.Inputs.size(); ++i)
-        out << "input " << i + 1 << ": " << PointText(S.Inputs[i], true) << "\n";
+        out << "input " << Points.Inputs[i].Number << ": " << PointText(S.Inputs[i], true) << "\n";
     for (size_t i = 0; i < S.Outputs.size(); ++i)
-        out << "output " << i + 1 << ": " << PointText(S.Outputs[i], false) << "\n";
+        out << "output " << Points.Outputs[i].Number << ": " << PointText(S.Outputs[i], false) << "\n";
     out.flush();
 }
 
 // One line per input or output whose state differs from the last snapshot.
-void PrintChanges(TCliIo& Io, const TCliOptions& o, const TSnapshot& Before, const TSnapshot& Now) {
+void PrintChanges(TCliIo& Io, const TCliOptions& o, const TDIOPoints& Points, const TSnapshot& Before,
+                  const TSnapshot& Now) {
     const QString stamp = TimeStamp();
     auto report = [&](const std::vector<TPoint>& was, const std::vector<TPoint>& is, bool Input) {
+        const std::vector<TDIOPoint>& side = Input ? Points.Inputs : Points.Outputs;
         for (size_t i = 0; i < is.size(); ++i) {
             if (i < was.size() && was[i] == is[i])
                 continue;
             if (Io.Json()) {
-                QJsonObject json = PointJson(int(i) + 1, is[i], Input);
+                QJsonObject json = PointJson(side[i].Number, is[i], Input);
                 json.insert(QStringLiteral("address"), o.Address);
                 json.insert(QStringLiteral("time"), stamp);
                 json.insert(QStringLiteral("kind"),
                             Input ? QStringLiteral("input") : QStringLiteral("output"));
                 Io.PrintJson(json);
             } else {
-                Io.Out() << stamp << "  " << (Input ? "input " : "output ") << i + 1 << ": "
+                Io.Out() << stamp << "  " << (Input ? "input " : "output ") << side[i].Number << ": "
                          << PointText(is[i], Input) << Qt::endl;
             }
         }
@@ -219,7 +275,7 @@ int Watch(TCliIo& Io, const TCliOptions& o, TManagedModule& Managed, TSnapshot L
             continue;
         }
         failing = false;
-        PrintChanges(Io, o, Last, now);
+        PrintChanges(Io, o, Managed.Points(), Last, now);
         Last = now;
     }
     return kExitOk;
@@ -287,22 +343,29 @@ int RunIo(const TCliOptions& o, TCliIo& Io) {
             {{QStringLiteral("address"), o.Address}, {QStringLiteral("type"), code}});
         return kExitFailed;
     }
+    // The inputs and outputs the device has: its channel mask, as `info` reads it.
+    quint32 channelMask = 0;
+    if (!probe.ReadProperty(spChannelMask, 0, channelMask)) {
+        Io.Fail(NoAnswerText(o.Address), {{QStringLiteral("address"), o.Address}});
+        return kExitFailed;
+    }
     module->SetAP(line.AP());
     module->SetAddress(quint8(o.Address));
     module->SetTransferProtocol(o.Line.Protocol);
-    TManagedModule managed(module);
+    TManagedModule managed(module, DIOPointsOf(code, TDeviceProps::ChannelMaskFor(code, channelMask),
+                                               EnglishCatalogue()));
+    for (const auto& [output, on] : o.Sets) {
+        if (managed.Points().OutputNumbered(output))
+            continue;
+        const QString has = managed.Outputs() == 0
+                                ? QStringLiteral("it has none")
+                                : QStringLiteral("its outputs are %1").arg(NumbersText(managed.Points().Outputs));
+        Io.Fail(QStringLiteral("%1 has no output %2: %3").arg(model).arg(output).arg(has),
+                {{QStringLiteral("address"), o.Address}, {QStringLiteral("output"), output}});
+        return kExitUsage;
+    }
     if (!ManagerAnswers(Io, o, model, *module, managed))
         return kExitFailed;
-    for (const auto& [output, on] : o.Sets) {
-        if (output > managed.Outputs()) {
-            Io.Fail(QStringLiteral("%1 has %2 outputs; there is no output %3")
-                        .arg(model)
-                        .arg(managed.Outputs())
-                        .arg(output),
-                    {{QStringLiteral("address"), o.Address}, {QStringLiteral("output"), output}});
-            return kExitUsage;
-        }
-    }
     if (!o.Sets.empty() && !managed.Switch(o.Sets)) {
         Io.Fail(QStringLiteral("the outputs of address %1 could not be switched").arg(o.Address),
                 {{QStringLiteral("address"), o.Address}});
@@ -313,7 +376,22 @@ int RunIo(const TCliOptions& o, TCliIo& Io) {
         Io.Fail(NoAnswerText(o.Address), {{QStringLiteral("address"), o.Address}});
         return kExitFailed;
     }
-    PrintSnapshot(Io, o, model, snapshot);
+    // What was switched must read back switched: a device that took the write and kept its outputs
+    // is a failure, not a success.
+    for (const auto& [output, on] : o.Sets) {
+        const auto& outputs = managed.Points().Outputs;
+        for (size_t i = 0; i < outputs.size(); ++i)
+            if (outputs[i].Number == output && snapshot.Outputs[i].On != on) {
+                Io.Fail(QStringLiteral("output %1 of address %2 was written %3 but reads %4")
+                            .arg(output)
+                            .arg(o.Address)
+                            .arg(on ? QStringLiteral("on") : QStringLiteral("off"))
+                            .arg(snapshot.Outputs[i].On ? QStringLiteral("on") : QStringLiteral("off")),
+                        {{QStringLiteral("address"), o.Address}, {QStringLiteral("output"), output}});
+                return kExitFailed;
+            }
+    }
+    PrintSnapshot(Io, o, model, managed.Points(), snapshot);
     return o.Watch ? Watch(Io, o, managed, snapshot) : kExitOk;
 }
 
@@ -323,10 +401,11 @@ TCliCommand MakeIoCommand() {
     c.Synopsis = QStringLiteral("--port COMn|PATH --address A [--set N=0|1 ...] [--watch] [options]");
     c.Summary = QStringLiteral("show and switch the discrete inputs and outputs of a module");
     c.Description = QStringLiteral(
-        "Reads every discrete input and output of the module at address A through its manager and\n"
-        "prints them, numbered from 1: on or off, with a line break or short circuit where the input\n"
-        "reports one. --set switches outputs first (with the write key while the outputs are\n"
-        "protected). --watch keeps reading and prints a line whenever a state changes, until\n"
+        "Reads every discrete input and output the module at address A has (its channel mask) through\n"
+        "its manager and prints them, numbered as info numbers them: on or off, with a line break or\n"
+        "short circuit where the input reports one. --set switches outputs first (with the write key\n"
+        "while the outputs are protected), each by the number printed; the others keep their state,\n"
+        "and an output that does not read back switched fails. --watch keeps reading and prints a line whenever a state changes, until\n"
         "Ctrl+C. A module without a manager, or whose manager does not answer (over Modbus RTU: is\n"
         "not among its registers), is refused with exit status 1.");
     c.Options = {

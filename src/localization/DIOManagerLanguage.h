@@ -8,8 +8,9 @@
 // clang-format off
 #define DVV_DIO_MANAGER_TEXTS(X)                                                                                  \
     X(Caption) X(SafeMode) X(DiscreteOutput) X(DiscreteInput) X(AllTo0) X(AllTo1) X(Auto) X(Set) X(Refresh)        \
-    X(ToFlash) X(Channel) X(Status) X(AdditionalInfo) X(Temperature) X(Close) X(On) X(Off) X(OnUpper) X(OffUpper)  \
-    X(ChannelFault) X(ContactClosed) X(LogicalOne) X(ContactOpened) X(LogicalZero) X(LineBreak) X(ShortCircuit)
+    X(ToFlash) X(Status) X(AdditionalInfo) X(Temperature) X(On) X(Off) X(OnUpper) X(OffUpper)                      \
+    X(ChannelFault) X(ContactClosed) X(LogicalOne) X(ContactOpened) X(LogicalZero) X(LineBreak) X(ShortCircuit)    \
+    X(ReadError) X(WriteError) X(ModeError) X(FlashError)
 // clang-format on
 
 struct TDIDC_ExtChannelUnitLanguage : TAppLocalization {

@@ -18,11 +18,9 @@ const TDIOManagerLanguageLocalization::TRow kRows[] = {
     {&T::Set, {"Set", "Установить", "Встановити", "Setzen", "Establecer", "Appliquer"}},
     {&T::Refresh, {"Refresh", "Обновить", "Оновити", "Aktualisieren", "Actualizar", "Actualiser"}},
     {&T::ToFlash, {"To Flash", "в Flash", "у Flash", "In Flash", "A Flash", "Vers Flash"}},
-    {&T::Channel, {"Channel", "Канал", "Канал", "Kanal", "Canal", "Canal"}},
     {&T::Status, {"Status", "Статус", "Статус", "Status", "Estado", "État"}},
     {&T::AdditionalInfo, {"Additional information", "Дополнительная информация", "Додаткова інформація", "Zusätzliche Informationen", "Información adicional", "Informations supplémentaires"}},
     {&T::Temperature, {"Temperature", "Температура", "Температура", "Temperatur", "Temperatura", "Température"}},
-    {&T::Close, {"Close", "Закрыть", "Закрити", "Schließen", "Cerrar", "Fermer"}},
     {&T::On, {"On", "Вкл.", "Увімк.", "Ein", "Encendida", "Marche"}},
     {&T::Off, {"Off", "Откл.", "Вимк.", "Aus", "Apagada", "Arrêt"}},
     {&T::OnUpper, {"ON", "ВКЛ", "УВІМК", "EIN", "ENCENDIDA", "MARCHE"}},
@@ -33,7 +31,11 @@ const TDIOManagerLanguageLocalization::TRow kRows[] = {
     {&T::ContactOpened, {"Contact opened", "Контакт разомкнут", "Контакт розімкнений", "Kontakt offen", "Contacto abierto", "Contact ouvert"}},
     {&T::LogicalZero, {"Logical zero", "Логический ноль", "Логічний нуль", "Logisch null", "Cero lógico", "Zéro logique"}},
     {&T::LineBreak, {"Line break", "Обрыв линии", "Обрив лінії", "Leitungsbruch", "Línea rota", "Rupture de ligne"}},
-    {&T::ShortCircuit, {"Short circuit", "Короткое замыкание", "Коротке замикання", "Kurzschluss", "Cortocircuito", "Court-circuit"}},
+    {&T::ShortCircuit, {"Short circuit", "КЗ линии", "Коротке замикання", "Kurzschluss", "Cortocircuito", "Court-circuit"}},
+    {&T::ReadError, {"Error reading the inputs and outputs", "Ошибка чтения входов и выходов", "Помилка читання входів і виходів", "Fehler beim Lesen der Ein- und Ausgänge", "Error al leer las entradas y salidas", "Erreur de lecture des entrées et sorties"}},
+    {&T::WriteError, {"Error writing the outputs", "Ошибка записи выходов", "Помилка запису виходів", "Fehler beim Schreiben der Ausgänge", "Error al escribir las salidas", "Erreur d'écriture des sorties"}},
+    {&T::ModeError, {"Error writing the safe mode", "Ошибка записи защищенного режима", "Помилка запису захищеного режиму", "Fehler beim Schreiben des geschützten Modus", "Error al escribir el modo protegido", "Erreur d'écriture du mode protégé"}},
+    {&T::FlashError, {"Error saving to Flash", "Ошибка сохранения в Flash", "Помилка збереження у Flash", "Fehler beim Speichern in Flash", "Error al guardar en Flash", "Erreur d'enregistrement dans Flash"}},
 };
 // clang-format on
 

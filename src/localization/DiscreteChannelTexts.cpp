@@ -9,16 +9,9 @@ using T = Tkvd_custom_do_channel_unitLanguage;
 // clang-format off
 const TDOChannelLanguageLocalization::TRow kRows[] = {
     {&T::Caption, {"Channel parameters", "Параметры канала", "Параметри каналу", "Kanalparameter", "Parámetros del canal", "Paramètres du canal"}},
-    {&T::DeviceAddress, {"Device address", "Адрес устройства", "Адреса пристрою", "Geräteadresse", "Dirección del dispositivo", "Adresse de l'appareil"}},
-    {&T::BaudRate, {"Baud rate", "Скорость обмена", "Швидкість обміну", "Baudrate", "Velocidad", "Débit"}},
     {&T::Control, {"Control", "Управление", "Керування", "Steuerung", "Control", "Commande"}},
     {&T::Sequence, {"Sequence", "Последовательность", "Послідовність", "Sequenz", "Secuencia", "Séquence"}},
     {&T::Playback, {"Playback", "Воспроизвести", "Відтворити", "Abspielen", "Reproducir", "Lire"}},
-    {&T::Start, {"Start", "Пуск", "Пуск", "Start", "Iniciar", "Démarrer"}},
-    {&T::Stop, {"Stop", "Стоп", "Стоп", "Stopp", "Detener", "Arrêter"}},
-    {&T::Close, {"Close", "Закрыть", "Закрити", "Schließen", "Cerrar", "Fermer"}},
-    {&T::Module, {"Module", "Модуль", "Модуль", "Modul", "Módulo", "Module"}},
-    {&T::Channel, {"Channel", "Канал", "Канал", "Kanal", "Canal", "Canal"}},
     {&T::ModeError, {"Error selecting output mode", "Ошибка выбора режима установки выхода", "Помилка вибору режиму встановлення виходу", "Fehler bei der Wahl des Ausgangsmodus", "Error al elegir el modo de la salida", "Erreur de choix du mode de la sortie"}},
     {&T::SequenceSaveError, {"Sequence saving error", "Ошибка сохранения последовательности", "Помилка збереження послідовності", "Fehler beim Speichern der Sequenz", "Error al guardar la secuencia", "Erreur d'enregistrement de la séquence"}},
     {&T::PlaybackError, {"Sequence playback error", "Ошибка воспроизведения последовательности", "Помилка відтворення послідовності", "Fehler beim Abspielen der Sequenz", "Error al reproducir la secuencia", "Erreur de lecture de la séquence"}},
@@ -35,8 +28,6 @@ const TDOChannelLanguageLocalization::TRow kRows[] = {
     {&T::ShortCircuit, {"Short circuit", "КЗ линии", "КЗ лінії", "Kurzschluss", "Cortocircuito", "Court-circuit"}},
     {&T::LineBreakStatusError, {"Error setting line break status", "Ошибка установки статуса обрыва линии", "Помилка встановлення статусу обриву лінії", "Fehler beim Setzen der Leitungsbruchüberwachung", "Error al fijar el control de rotura de línea", "Erreur de réglage du contrôle de rupture de ligne"}},
     {&T::ResponseTimeMs, {"Response time, ms", "Время отклика, мс", "Час відгуку, мс", "Ansprechzeit, ms", "Tiempo de respuesta, ms", "Temps de réponse, ms"}},
-    {&T::Apply, {"Apply", "Применить", "Застосувати", "Übernehmen", "Aplicar", "Appliquer"}},
-    {&T::Ms, {"ms", "мс", "мс", "ms", "ms", "ms"}},
 };
 // clang-format on
 
@@ -45,8 +36,6 @@ using D = TDIDCDialogLanguage;
 // clang-format off
 const TDIDCDialogLanguageLocalization::TRow kDialogRows[] = {
     {&D::Caption, {"Channel parameters", "Параметры канала", "Параметри каналу", "Kanalparameter", "Parámetros del canal", "Paramètres du canal"}},
-    {&D::DeviceAddress, {"Device address", "Адрес устройства", "Адреса пристрою", "Geräteadresse", "Dirección del dispositivo", "Adresse de l'appareil"}},
-    {&D::BaudRate, {"Baud rate", "Скорость обмена", "Швидкість обміну", "Baudrate", "Velocidad", "Débit"}},
     {&D::PhysicalChannel, {"Physical channel number", "Номер физического канала", "Номер фізичного каналу", "Nummer des physischen Kanals", "Número del canal físico", "Numéro du canal physique"}},
     {&D::ResponseTime, {"Response time", "Время отклика", "Час відгуку", "Ansprechzeit", "Tiempo de respuesta", "Temps de réponse"}},
     {&D::LineBreakControl, {"Line break control", "Контроль обрыва линии", "Контроль обриву лінії", "Leitungsbruchüberwachung", "Control de rotura de línea", "Contrôle de rupture de ligne"}},
@@ -54,14 +43,11 @@ const TDIDCDialogLanguageLocalization::TRow kDialogRows[] = {
     {&D::StartUpper, {"START", "ПУСК", "ПУСК", "START", "INICIAR", "DÉMARRER"}},
     {&D::StopUpper, {"STOP", "СТОП", "СТОП", "STOPP", "DETENER", "ARRÊTER"}},
     {&D::Status, {"Status", "Статус", "Статус", "Status", "Estado", "État"}},
-    {&D::Module, {"Module", "Модуль", "Модуль", "Modul", "Módulo", "Module"}},
-    {&D::Channel, {"Channel", "Канал", "Канал", "Kanal", "Canal", "Canal"}},
     {&D::ContactClosed, {"Contact closed", "Контакт замкнут", "Контакт замкнений", "Kontakt geschlossen", "Contacto cerrado", "Contact fermé"}},
     {&D::LogicalOne, {"Logical one", "Логическая единица", "Логічна одиниця", "Logisch eins", "Uno lógico", "Un logique"}},
     {&D::ContactOpened, {"Contact opened", "Контакт разомкнут", "Контакт розімкнений", "Kontakt offen", "Contacto abierto", "Contact ouvert"}},
     {&D::LineBreak, {"Line break", "Обрыв линии", "Обрив лінії", "Leitungsbruch", "Línea rota", "Rupture de ligne"}},
     {&D::LineBreakStateError, {"Line break state control error", "Ошибка статуса контроля обрыва линии", "Помилка статусу контролю обриву лінії", "Fehler der Leitungsbruchüberwachung", "Error del control de rotura de línea", "Erreur du contrôle de rupture de ligne"}},
-    {&D::Change, {"Change", "Сменить", "Змінити", "Ändern", "Cambiar", "Changer"}},
     {&D::Error, {"Error", "Ошибка", "Помилка", "Fehler", "Error", "Erreur"}},
     {&D::RemapCaption, {"Channel reassignment", "Переназначение каналов", "Перепризначення каналів", "Kanalzuordnung", "Reasignación de canales", "Réaffectation des canaux"}},
     {&D::ProgramChannel, {"Program channel", "Программный канал", "Програмний канал", "Programmkanal", "Canal de programa", "Canal logiciel"}},
@@ -70,9 +56,6 @@ const TDIDCDialogLanguageLocalization::TRow kDialogRows[] = {
     {&D::Remapped, {"remaped", "переназначен", "перепризначено", "neu zugeordnet", "reasignado", "réaffecté"}},
     {&D::HardChannelCaption, {"Hard channel", "Аппаратный канал", "Апаратний канал", "Hardwarekanal", "Canal físico", "Canal matériel"}},
     {&D::HardChannelLabel, {"Physical channel", "Физический канал", "Фізичний канал", "Physischer Kanal", "Canal físico", "Canal physique"}},
-    {&D::Default, {"Default", "По умолчанию", "За замовчуванням", "Standard", "Predeterminado", "Par défaut"}},
-    {&D::Ok, {"OK", "OK", "OK", "OK", "Aceptar", "OK"}},
-    {&D::Cancel, {"Cancel", "Отмена", "Скасувати", "Abbrechen", "Cancelar", "Annuler"}},
 };
 // clang-format on
 
@@ -87,8 +70,6 @@ const TSequenceEditorLanguageLocalization::TRow kSequenceRows[] = {
     {&S::Period, {"Period", "Период", "Період", "Periode", "Periodo", "Période"}},
     {&S::Duration, {"Duration", "Длительность", "Тривалість", "Dauer", "Duración", "Durée"}},
     {&S::Diagram, {"Timing sequence diagram", "Временная диаграмма последовательности", "Часова діаграма послідовності", "Zeitdiagramm der Sequenz", "Diagrama temporal de la secuencia", "Chronogramme de la séquence"}},
-    {&S::Close, {"Close", "Закрыть", "Закрити", "Schließen", "Cerrar", "Fermer"}},
-    {&S::Apply, {"Apply", "Применить", "Застосувати", "Übernehmen", "Aplicar", "Appliquer"}},
     {&S::New, {"New", "Новый", "Новий", "Neu", "Nuevo", "Nouveau"}},
     {&S::Edit, {"Edit", "Изменить", "Змінити", "Bearbeiten", "Editar", "Modifier"}},
     {&S::Delete, {"Delete", "Удалить", "Видалити", "Löschen", "Eliminar", "Supprimer"}},
@@ -102,6 +83,7 @@ const TSequenceEditorLanguageLocalization::TRow kSequenceRows[] = {
     {&S::Minutes, {"Minutes", "Минуты", "Хвилини", "Minuten", "Minutos", "Minutes"}},
     {&S::Seconds, {"Seconds", "Секунды", "Секунди", "Sekunden", "Segundos", "Secondes"}},
     {&S::Milliseconds, {"Milliseconds", "Миллисекунды", "Мілісекунди", "Millisekunden", "Milisegundos", "Millisecondes"}},
+    {&S::NotAStep, {"The device counts a period in steps of 100 ms: %1 cannot be kept, %2 will be written", "Устройство отсчитывает период шагами по 100 мс: %1 сохранить нельзя, будет записано %2", "Пристрій відлічує період кроками по 100 мс: %1 зберегти не можна, буде записано %2", "Das Gerät zählt eine Periode in Schritten von 100 ms: %1 ist nicht möglich, %2 wird geschrieben", "El dispositivo cuenta el periodo en pasos de 100 ms: %1 no es posible, se escribirá %2", "L'appareil compte la période par pas de 100 ms : %1 est impossible, %2 sera écrit"}},
 };
 // clang-format on
 

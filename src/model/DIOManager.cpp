@@ -1,11 +1,72 @@
 #include "model/DIOManager.h"
 
 #include "model/ChannelTexts.h"
+#include "model/DeviceRegister.h"
 #include "model/DOChannel.h"
 #include "model/ZUVOModule.h"
 #include "protocol/NerixModule.h"
 
 #include <algorithm>
+
+bool IsManagedInputKind(quint8 Kind) {
+    return Kind == ckDiscreteInput || Kind == ckDiscreteInputLineCheck;
+}
+
+bool IsManagedOutputKind(quint8 Kind) {
+    return Kind == ckDiscreteOutput || Kind == ckRelayNormallyOff || Kind == ckRelaySwitching;
+}
+
+bool HasExtendedManager(quint32 TypeCode) {
+    switch (TypeCode) {
+    case 18:
+    case 39:
+    case 43:
+    case 64:
+    case 67:
+    case 69:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const TDIOPoint* TDIOPoints::OutputNumbered(int Number) const {
+    for (const TDIOPoint& p : Outputs)
+        if (p.Number == Number)
+            return &p;
+    return nullptr;
+}
+
+TDIOPoints DIOPointsOf(quint32 TypeCode, quint64 ChannelMask, const TDeviceRegister& Catalogue) {
+    TDIOPoints points;
+    const TDeviceRegisterRecord* record = Catalogue.FindByType(TypeCode);
+    if (!record || record->TypeCode == kUnsupportedTypeCode)
+        return points;
+    const bool extended = HasExtendedManager(TypeCode);
+    int inputPlace = 0, outputPlace = 0;
+    for (int i = 0; i < record->Channels.Count(); ++i) {
+        const quint8 kind = record->Channels.Items(i)->Kind;
+        const bool input = IsManagedInputKind(kind);
+        if (!input && !IsManagedOutputKind(kind))
+            continue;
+        int& place = input ? inputPlace : outputPlace;
+        ++place;
+        if (i >= 64 || !((ChannelMask >> i) & 1))
+            continue;
+        std::vector<TDIOPoint>& side = input ? points.Inputs : points.Outputs;
+        side.push_back({i, place, extended ? place - 1 : int(side.size())});
+    }
+    return points;
+}
+
+int DiscreteChannelNumber(quint32 TypeCode, int Channel, const TDeviceRegister& Catalogue) {
+    const TDIOPoints all = DIOPointsOf(TypeCode, ~quint64(0), Catalogue);
+    for (const auto* side : {&all.Inputs, &all.Outputs})
+        for (const TDIOPoint& p : *side)
+            if (p.Channel == Channel)
+                return p.Number;
+    return Channel + 1;
+}
 
 namespace {
 

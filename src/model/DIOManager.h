@@ -5,8 +5,43 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <vector>
 
+class TDeviceRegister;
 class TZUVOModule;
+
+// One discrete input or output of a device as its manager reaches it.
+struct TDIOPoint {
+    int Channel = 0; // catalogue index: the row of the device properties window
+    int Number = 0;  // the number its catalogue name gives it ("Discrete output channel №5": 5)
+    int Bit = 0;     // the manager's index of it: output / input I of either manager
+    bool operator==(const TDIOPoint&) const = default;
+};
+
+// The inputs and outputs of a device that its manager serves, in catalogue order: the channels of
+// the input kinds (4, 5) and of the output kinds (6, 7, 8) that the device's channel mask says it
+// has. An input or output is numbered by its place among the model's channels of its side, as the
+// catalogue names number them ("№1" the first input, "№5" the fifth output).
+//
+// The smaller manager packs the inputs and outputs a device has, each side from 0 in catalogue
+// order: on a KVD-DIO-BUS with outputs №5..№8 output №5 is the manager's output 0. The larger
+// manager gives each catalogue input and output its own point, the place on its side (outputs that
+// follow the inputs sit on the points after them).
+struct TDIOPoints {
+    std::vector<TDIOPoint> Inputs;
+    std::vector<TDIOPoint> Outputs;
+
+    // The output with this number; nothing when the device has no such output.
+    const TDIOPoint* OutputNumbered(int Number) const;
+};
+bool IsManagedInputKind(quint8 Kind);
+bool IsManagedOutputKind(quint8 Kind);
+// The type codes whose manager is the larger one (TDIOManagerExt).
+bool HasExtendedManager(quint32 TypeCode);
+TDIOPoints DIOPointsOf(quint32 TypeCode, quint64 ChannelMask, const TDeviceRegister& Catalogue);
+// The number of a discrete input or output by its catalogue index, as its catalogue name and the
+// device properties window give it; Channel + 1 for a channel of another kind.
+int DiscreteChannelNumber(quint32 TypeCode, int Channel, const TDeviceRegister& Catalogue);
 
 // Properties of the manager of the smaller discrete modules.
 enum TDIOManagerProperty : quint16 {

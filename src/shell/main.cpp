@@ -96,8 +96,8 @@ int main(int argc, char* argv[]) {
     auto* deviceProps = new TDevicePropsForm(*dm, *options->AdminOptions(), form.get());
     RegisterInstrumentHooks(form->Instruments());
     RegisterAnalogInputWindow(*new TKVD_AIK_ChannelForm(*dm, form.get()));
-    RegisterDIOManagerWindows(*new TDIOManagerForm(dm->DeviceRegister, *options->AdminOptions(), form.get()),
-                              *new TDIOManagerExtDlg(form.get()), dm->DeviceRegister);
+    RegisterDIOManagerWindows(*new TDIOManagerForm(*dm, *options->AdminOptions(), form.get()),
+                              *new TDIOManagerExtDlg(*dm, form.get()));
     RegisterHealthControllerWindows(*new THealthControllerDlg(form.get()));
     RegisterDOChannelWindows(*new TDOChannelForm(*dm, TDOWindow::KVD_DO, form.get()),
                              *new TDOChannelForm(*dm, TDOWindow::DOChannel, form.get()),

@@ -118,11 +118,47 @@ TEST_F(CliIo, ListsEveryInputAndOutputAndSwitchesOutputsWithTheKey) {
     // Mistakes: an output the module does not have, a bad value, a module without a manager.
     r = Run(Io({QStringLiteral("--set"), QStringLiteral("9=1")}));
     EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.err, QStringLiteral("dovuvavarovod-cli: KVD-DOS-BUS has 8 outputs; there is no output 9\n"));
+    EXPECT_EQ(r.err, QStringLiteral("dovuvavarovod-cli: KVD-DOS-BUS has no output 9: its outputs are 1 to 8\n"));
     r = Run(Io({QStringLiteral("--set"), QStringLiteral("2=on")}));
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.startsWith(QLatin1String("dovuvavarovod-cli: --set wants N=0 or N=1")))
         << r.err.toStdString();
+}
+
+// A KVD-DIO-BUS with inputs 1..4 and outputs 5..8 (objects 13..16), as info lists them: io lists those,
+// every output it lists switches and reads back switched, and a number it does not list is refused.
+TEST_F(CliIo, ListsTheDevicesOwnInputsAndOutputsAndSwitchesEachByItsNumber) {
+    Start(6);
+    TCliRun r = Run(Io({}));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("KVD-DIO-BUS at address 1\n"
+                                    "input 1: off\ninput 2: off\ninput 3: off\ninput 4: off\n"
+                                    "output 5: off\noutput 6: off\noutput 7: off\noutput 8: off\n"));
+    for (int n = 5; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        r = Run(Io({QStringLiteral("--set"), QStringLiteral("%1=1").arg(n), QStringLiteral("--json")}));
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(DO(n + 8)->State(), 1u);
+        const QJsonArray outputs =
+            QJsonDocument::fromJson(r.out.toUtf8()).object().value(QStringLiteral("outputs")).toArray();
+        ASSERT_EQ(outputs.size(), 4);
+        EXPECT_EQ(outputs.at(n - 5).toObject().value(QStringLiteral("n")).toInt(), n);
+        EXPECT_TRUE(outputs.at(n - 5).toObject().value(QStringLiteral("on")).toBool());
+    }
+    // Off again one by one: the others keep their state.
+    r = Run(Io({QStringLiteral("--set"), QStringLiteral("6=0")}));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.endsWith(QLatin1String("output 5: on\noutput 6: off\noutput 7: on\noutput 8: on\n")))
+        << r.out.toStdString();
+    EXPECT_EQ(DO(13)->State(), 1u);
+    EXPECT_EQ(DO(14)->State(), 0u);
+
+    // Output 1 is not one of this device's: refused, nothing switched.
+    r = Run(Io({QStringLiteral("--set"), QStringLiteral("1=0")}));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, QStringLiteral("dovuvavarovod-cli: KVD-DIO-BUS has no output 1: its outputs are 5 to 8\n"));
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(DO(13)->State(), 1u);
 }
 
 TEST_F(CliIo, AModuleWithoutAManagerIsRefused) {
@@ -160,12 +196,12 @@ TEST_F(CliIo, OverModbusTheManagerListsSwitchesWithTheKeyAndWatches) {
     Start(6, TVirtualDeviceManager::kProtocolModbus, {7});
     TCustomVirtualChannel* input = emulator.DeviceAt(0)->ChannelAt(1);
     input->SetInput(0.0f); // input 2 closed
-    DO(13)->Switch(true);  // the first output of the KVD-DIO-BUS
+    DO(13)->Switch(true);  // the first output of the KVD-DIO-BUS: output 5
     TCliRun r = Run(ModbusIo({}));
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith(QLatin1String("KVD-DIO-BUS at address 1\n"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QLatin1String("\ninput 1: off\ninput 2: on\n"))) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QLatin1String("\noutput 1: on\noutput 2: off\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QLatin1String("\noutput 5: on\noutput 6: off\n"))) << r.out.toStdString();
 
     // Protected outputs of the KVD-DOS-BUS: the key is read and written through the registers too,
     // and the outputs not named keep their state.

@@ -29,6 +29,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -143,7 +144,38 @@ TEST(SequenceEditor, DurationsAreHundredsOfMillisecondsUpTo65535) {
     EXPECT_EQ(PeriodDurationText(65535), QStringLiteral("01:49:13, 500"));
     EXPECT_EQ(PeriodUnits(1, 49, 13, 500), std::optional<quint16>(65535));
     EXPECT_EQ(PeriodUnits(1, 49, 13, 600), std::nullopt);
-    EXPECT_EQ(PeriodUnits(0, 0, 2, 250), std::optional<quint16>(22));
+    // Between two steps: the nearest, half a step up (what the editor then says it will write).
+    EXPECT_EQ(PeriodUnits(0, 0, 2, 250), std::optional<quint16>(23));
+    EXPECT_EQ(PeriodUnits(0, 0, 2, 240), std::optional<quint16>(22));
+}
+
+// A typed 250 ms became 200 ms without a word: a value the device keeps stays as typed, another is
+// shown as the value that will be written before anything is written.
+TEST(SequenceEditor, ATypedValueIsKeptOrTheValueToBeWrittenIsShownFirst) {
+    TEnglishAfterwards english;
+    TSequenceEditorDlg editor;
+    QStringList messages;
+    editor.OnMessage = [&](const QString& t) { messages << t; };
+    int seconds = 0, ms = 300;
+    editor.OnRunDialog = [&](QDialog&) {
+        editor.PeriodDlg->SecondsEdit->setValue(seconds);
+        editor.PeriodDlg->MillisecondsEdit->setValue(ms);
+        return int(QDialog::Accepted);
+    };
+    editor.Setup({});
+    editor.NewBtnClick();
+    EXPECT_TRUE(messages.isEmpty());
+    ms = 250;
+    editor.NewBtnClick();
+    seconds = 4, ms = 950; // typed whole, not cut to the box's last step
+    editor.NewBtnClick();
+    EXPECT_EQ(editor.Sequence().Durations, (std::vector<quint16>{3, 3, 50}));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], QStringLiteral("The device counts a period in steps of 100 ms: 00:00:00, 250 cannot "
+                                          "be kept, 00:00:00, 300 will be written"));
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("00:00:04, 950 cannot be kept, 00:00:05, 0 will be written")))
+        << messages[1].toStdString();
+    EXPECT_EQ(editor.PeriodList->topLevelItem(1)->text(1), QStringLiteral("00:00:00, 300"));
 }
 
 TEST(SequenceEditor, RefusesASixteenthPeriodAndAnOverlongDuration) {
@@ -246,6 +278,31 @@ TEST_F(DiscreteWindows, OutputSwitchedOnAndOffInProtectedMode) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(form.Timer->Running());
     EXPECT_FALSE(form.RelayStatusTimer->Running());
+}
+
+// The title numbers the output as the device properties window lists it: the KVD-DIO-BUS's row 12 is
+// "Discrete output channel №5", not №13.
+TEST_F(DiscreteWindows, TheTitleNumbersTheOutputAsTheListDoes) {
+    Start(6, "KVD-DIO-BUS", 12);
+    TDOChannelForm form(dm, TDOWindow::KVD_DO);
+    Hook(form);
+    ASSERT_TRUE(form.Load()) << messages.join(';').toStdString();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Module: KVD-DIO-BUS.Channel  №5"));
+
+    // A silent device: the window does not open and says which device and output did not answer,
+    // by the same number.
+    dm.VDMgr->SetActive(false);
+    dm.Bus.SetInputTimeout(40);
+    bool shown = false;
+    QTimer::singleShot(1500, &form, [&] {
+        shown = form.isVisible();
+        if (shown)
+            form.CloseBtnClick();
+    });
+    EXPECT_FALSE(form.Execute());
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("KVD-DIO-BUS 0x01, channel №5: "))) << messages[0].toStdString();
 }
 
 TEST_F(DiscreteWindows, ClosingAfterAPlaybackStopsTheStatusPolling) {
@@ -372,6 +429,21 @@ TEST_F(DiscreteWindows, SequenceButtonsHiddenInTheP340WindowWhileEmulating) {
 
 // --- Discrete input windows --------------------------------------------------------------------
 
+// The P340's first discrete input is its catalogue row 10, "Discrete input channel №1": the window
+// names it so, and a silent device is told by the same number instead of a window that does not open.
+TEST_F(DiscreteWindows, AnInputIsNumberedAsTheListDoesAndASilentOneIsTold) {
+    Start(21, "KVD-P340-BUS", 10);
+    TDIChannelForm form(dm, TDIWindow::KVD_DI_DC);
+    Hook(form);
+    ASSERT_TRUE(form.Load()) << messages.join(';').toStdString();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Module: KVD-P340-BUS.Channel №1"));
+    dm.VDMgr->SetActive(false);
+    dm.Bus.SetInputTimeout(40);
+    EXPECT_FALSE(form.Load());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("KVD-P340-BUS 0x01, channel №1: "))) << messages[0].toStdString();
+}
+
 TEST_F(DiscreteWindows, InputResponseTimeAndLineBreakCheck) {
     Start(10, "KVD-DIDC-BUS", 4);
     auto& virtualInput = Virtual<TVirtualDIChannel>(4);
@@ -404,6 +476,21 @@ TEST_F(DiscreteWindows, InputResponseTimeAndLineBreakCheck) {
     };
     form.TimeResponseBtnClick();
     EXPECT_EQ(virtualInput.Settings().P, 250);
+    // Typed in the number box, to the millisecond; the track bar follows.
+    int track = -1;
+    dialog = [&](QDialog& d) {
+        auto* f = qobject_cast<TTimeResponseForm*>(&d);
+        if (!f)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(f->ValueEdit->value(), 250);
+        f->ValueEdit->setValue(4321);
+        track = f->TrackBar->value();
+        return int(QDialog::Accepted);
+    };
+    form.TimeResponseBtnClick();
+    EXPECT_EQ(track, 4321);
+    EXPECT_EQ(virtualInput.Settings().P, 4321);
+    EXPECT_EQ(form.TimeResponseLb->text(), QStringLiteral("4321"));
 
     // The check switched off and on again by the box.
     form.BreakLevelCheck->setChecked(false);

@@ -49,8 +49,8 @@ struct TRegisteredWindows {
     TDIOManagerExtDlg ManagerExt;
     THealthControllerDlg Health;
 
-    TRegisteredWindows(TDm& Dm, TAdminOptions& Options) : Manager(Dm.DeviceRegister, Options) {
-        RegisterDIOManagerWindows(Manager, ManagerExt, Dm.DeviceRegister);
+    TRegisteredWindows(TDm& Dm, TAdminOptions& Options) : Manager(Dm, Options), ManagerExt(Dm) {
+        RegisterDIOManagerWindows(Manager, ManagerExt);
         RegisterHealthControllerWindows(Health);
         Health.OnMessage = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
     }
@@ -204,7 +204,7 @@ TEST(PropsChannelWindows, TheLargerManagerDrivesTheEmulatedPoints) {
     auto output = [&](int Number) { return static_cast<TVirtualDOChannel*>(virt->ChannelAt(Number - 1)); };
     const auto& t = DIOManagerLanguage().Texts(liEnglish);
 
-    TDIOManagerExtDlg dlg;
+    TDIOManagerExtDlg dlg(rig.dm);
     QStringList status, captions;
     bool allOn = false, firstOff = false, inputShown = false, lineBreak = false, protectedWritten = false,
          keyedOff = false;
@@ -237,9 +237,10 @@ TEST(PropsChannelWindows, TheLargerManagerDrivesTheEmulatedPoints) {
         keyedOff = output(8)->State() == 0 && w->OutputStates[1]->text() == t.OffUpper;
         w->reject();
     });
-    EXPECT_TRUE(dlg.Execute(*rig.dm.CurrentModule, *device, rig.dm.DeviceRegister));
+    EXPECT_TRUE(dlg.Execute(*rig.dm.CurrentModule, *device));
     EXPECT_EQ(status, (QStringList{"KVD-DIO-VIXPro", "DI: 2", "DO: 2"}));
-    EXPECT_EQ(captions, (QStringList{t.Channel + " #3", t.Channel + " #4"}));
+    // Named as the device properties window names them: outputs №3 and №4 of the model.
+    EXPECT_EQ(captions, (QStringList{"Channel №3", "Channel №4"}));
     EXPECT_TRUE(allOn);
     EXPECT_TRUE(firstOff);
     EXPECT_TRUE(inputShown);

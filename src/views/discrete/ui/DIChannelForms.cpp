@@ -2,11 +2,12 @@
 
 #include "bus/AccessPoint.h"
 #include "localization/DiscreteChannelLanguage.h"
+#include "localization/CommonWordsLanguage.h"
 #include "model/BusSettings.h"
 #include "model/DIChannel.h"
+#include "model/DIOManager.h"
 #include "model/DeviceRegister.h"
 #include "model/ZUVOModule.h"
-#include "platform/ExchangeGuard.h"
 #include "platform/ProcessTimer.h"
 #include "platform/ui/DialogTitle.h"
 #include "model/WindowContext.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -154,9 +156,9 @@ TTimeResponseForm::TTimeResponseForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TimeResponseForm"));
     setModal(true);
     lbCaption = new QLabel(this);
-    ValueLb = new QLabel(this);
-    ValueLb->setMinimumWidth(48);
-    ValueLb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ValueEdit = new QSpinBox(this);
+    ValueEdit->setRange(0, kMaxMs);
+    ValueEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     TrackBar = new QSlider(Qt::Horizontal, this);
     TrackBar->setRange(0, kMaxMs);
     TrackBar->setPageStep(100);
@@ -166,7 +168,7 @@ TTimeResponseForm::TTimeResponseForm(QWidget* parent) : QDialog(parent) {
     CloseBtn = new QPushButton(this);
     auto* value = new QHBoxLayout;
     value->addWidget(TrackBar, 1);
-    value->addWidget(ValueLb);
+    value->addWidget(ValueEdit);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ApplyBtn);
@@ -178,7 +180,11 @@ TTimeResponseForm::TTimeResponseForm(QWidget* parent) : QDialog(parent) {
     layout->setSizeConstraint(QLayout::SetMinimumSize);
     connect(TrackBar, &QSlider::valueChanged, this, [this](int v) {
         FValue = v;
-        ValueLb->setText(QString::number(v));
+        ValueEdit->setValue(v);
+    });
+    connect(ValueEdit, &QSpinBox::valueChanged, this, [this](int v) {
+        FValue = v;
+        TrackBar->setValue(v);
     });
     connect(ApplyBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -188,7 +194,7 @@ TTimeResponseForm::TTimeResponseForm(QWidget* parent) : QDialog(parent) {
 void TTimeResponseForm::SetValue(int Value) {
     FValue = std::clamp(Value, 0, int(kMaxMs));
     TrackBar->setValue(FValue);
-    ValueLb->setText(QString::number(FValue));
+    ValueEdit->setValue(FValue);
 }
 
 bool TTimeResponseForm::Execute(int Value) {
@@ -200,8 +206,8 @@ void TTimeResponseForm::UpdateLanguage() {
     const auto& t = Texts();
     setWindowTitle(t.ResponseTimeMs);
     lbCaption->setText(t.ResponseTimeMs + QStringLiteral(" (0-5000)"));
-    ApplyBtn->setText(t.Apply);
-    CloseBtn->setText(t.Close);
+    ApplyBtn->setText(Words().Apply);
+    CloseBtn->setText(Words().Close);
     FitToTitle(this);
 }
 
@@ -235,8 +241,8 @@ void TdlgDIHardCnl::Setup(int Channel) {
     const auto& t = DialogTexts();
     setWindowTitle(t.HardChannelCaption);
     lbChannel->setText(t.HardChannelLabel);
-    OkBtn->setText(t.Ok);
-    CancelBtn->setText(t.Cancel);
+    OkBtn->setText(Words().Ok);
+    CancelBtn->setText(Words().Cancel);
     ChannelList->setCurrentRow(std::clamp(Channel, 0, 255));
     FitToTitle(this);
 }
@@ -277,9 +283,9 @@ void TdlgDIRemap::Setup(const TDIRemapList& List) {
     const auto& t = DialogTexts();
     setWindowTitle(t.RemapCaption);
     RemapList->setHeaderLabels({t.ProgramChannel, t.HardwareChannel, t.Remapping});
-    DefaultBtn->setText(t.Default);
-    OkBtn->setText(t.Ok);
-    CancelBtn->setText(t.Cancel);
+    DefaultBtn->setText(Words().Default);
+    OkBtn->setText(Words().Ok);
+    CancelBtn->setText(Words().Cancel);
     FillRows();
     FitToTitle(this);
 }
@@ -324,9 +330,8 @@ void TdlgDIRemap::DefaultBtnClick() {
 // --- TDIChannelForm ----------------------------------------------------------------------------
 
 TDIChannelForm::TDIChannelForm(TWindowContext& Dm, TDIWindow Window, QWidget* parent)
-    : QDialog(parent), FDm(Dm), FWindow(Window) {
+    : TChannelWindow(Dm, parent), FWindow(Window) {
     setObjectName(DIWindowName(Window));
-    setModal(true);
     lbAddress = new QLabel(this);
     lbRate = new QLabel(this);
     lbStatus = new QLabel(this);
@@ -434,32 +439,33 @@ void TDIChannelForm::UpdateLanguage() {
     const bool didc = FWindow == TDIWindow::DIDC;
     const auto& t = Texts();
     const auto& d = DialogTexts();
-    const QString module = didc ? d.Module : t.Module;
-    const QString channel = didc ? d.Channel : t.Channel;
-    if (FDm.CurrentDevice && FInput)
-        setWindowTitle(module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(".") +
+    const QString module = Words().Module;
+    const QString channel = Words().Channel;
+    if (Context().CurrentDevice && FInput)
+        setWindowTitle(module + QStringLiteral(": ") + Context().CurrentDevice->ModelName + QStringLiteral(".") +
                        channel + (didc ? QStringLiteral("№") : QStringLiteral(" №")) +
-                       QString::number(FChannelIndex + 1));
+                       QString::number(DiscreteChannelNumber(Context().CurrentDevice->TypeCode, FChannelIndex,
+                                                             Context().DeviceRegister)));
     else
         setWindowTitle(didc ? d.Caption : t.Caption);
     const QString address =
-        FDm.CurrentDevice ? HexAddressText(quint8(FDm.CurrentDevice->Address)) : QString();
-    lbAddress->setText((didc ? d.DeviceAddress : t.DeviceAddress) + QStringLiteral(": ") + address);
-    lbRate->setText((didc ? d.BaudRate : t.BaudRate) + QStringLiteral(": br") +
-                    QString::number(FDm.BusBaudRate()));
+        Context().CurrentDevice ? HexAddressText(quint8(Context().CurrentDevice->Address)) : QString();
+    lbAddress->setText(Words().DeviceAddress + QStringLiteral(": ") + address);
+    lbRate->setText(Words().BaudRate + QStringLiteral(": br") +
+                    QString::number(Context().BusBaudRate()));
     lbStatus->setText((didc ? d.Status : t.Status) + QStringLiteral(":"));
     StatusLb->setText(StateText(FShown));
-    lbTimeResponse->setText((didc ? d.ResponseTime : t.ResponceTime) + QStringLiteral(", ") + t.Ms +
+    lbTimeResponse->setText((didc ? d.ResponseTime : t.ResponceTime) + QStringLiteral(", ") + Words().Ms +
                             QStringLiteral(":"));
     lbPhysCnlCaption->setText(d.PhysicalChannel + QStringLiteral(":"));
-    btnChangeCnl->setText(d.Change);
+    btnChangeCnl->setText(Words().Change);
     BreakLevelCheck->setText(didc ? d.LineBreakControl : t.LineFaultControl);
     ReleBtn->setText(didc ? d.Generator : t.Generator);
     if (didc)
         StartBtn->setText(FRunning ? d.StopUpper : d.StartUpper);
     else
-        StartBtn->setText(FRunning ? t.Stop : t.Start);
-    CloseBtn->setText(t.Close);
+        StartBtn->setText(FRunning ? Words().Stop : Words().Start);
+    CloseBtn->setText(Words().Close);
     TimeResponseForm->UpdateLanguage();
     FitToTitle(this);
 }
@@ -468,21 +474,18 @@ bool TDIChannelForm::Blinking() const {
     return BlinkTimer->Running();
 }
 
-bool TDIChannelForm::Idle() const {
-    if (FBusy)
-        return false;
-    const TAccessPoint* ap = FInput && FInput->Module() ? FInput->Module()->AP() : nullptr;
-    return !ap || !ap->Busy();
+TZUVOModule* TDIChannelForm::ExchangeModule() const {
+    return FInput && FInput->Module() ? FInput->Module() : Context().CurrentModule;
 }
 
-void TDIChannelForm::Message(const QString& Text) {
-    ShowMessage(this, OnMessage, Text);
+QString TDIChannelForm::ObjectName() const {
+    return Words().Channel.toLower() + QStringLiteral(" №") +
+           QString::number(DiscreteChannelNumber(Context().CurrentTypeCode(), Context().CurrentChannel,
+                                                 Context().DeviceRegister));
 }
 
-int TDIChannelForm::RunDialog(QDialog& Dialog) {
-    if (OnRunDialog)
-        return OnRunDialog(Dialog);
-    return Dialog.exec();
+QString TDIChannelForm::LineBreakError() const {
+    return FWindow == TDIWindow::DIDC ? DialogTexts().LineBreakStateError : Texts().LineBreakStatusError;
 }
 
 void TDIChannelForm::StopTimers() {
@@ -495,8 +498,7 @@ void TDIChannelForm::DrawPicture(int Picture) {
     Image->setPixmap(ContactPicture(Picture));
 }
 
-bool TDIChannelForm::Load() {
-    TBusyCursor busy;
+bool TDIChannelForm::OpenChannel(QString&, QString& Reason) {
     StopTimers();
     FRunning = false;
     FPolling = false;
@@ -504,31 +506,26 @@ bool TDIChannelForm::Load() {
     FInput = nullptr;
     FShown = TDIStateLook::None;
     FFault = false;
-    FChannelIndex = FDm.CurrentChannel;
-    ReleBtn->setVisible(FDm.EmulatorActive);
-    TZUVOModule* module = FDm.CurrentModule;
-    const quint32 type = FDm.CurrentDevice ? FDm.CurrentDevice->TypeCode : 0xFFFF;
-    const int index = DIInputIndexFor(FWindow, type, FDm.CurrentChannel);
-    if (!module || !FDm.CurrentDevice || index < 0)
+    FChannelIndex = Context().CurrentChannel;
+    ReleBtn->setVisible(Context().EmulatorActive);
+    TZUVOModule* module = Context().CurrentModule;
+    const quint32 type = Context().CurrentTypeCode();
+    const int index = DIInputIndexFor(FWindow, type, Context().CurrentChannel);
+    TDIChannel* input = module && Context().CurrentDevice && index >= 0 ? module->DiscreteInput(index) : nullptr;
+    if (!input) {
+        Reason = DIWindowName(FWindow);
         return false;
-    TDIChannel* input = module->DiscreteInput(index);
-    if (!input)
-        return false;
-    {
-        TExchangeGuard guard(FBusy);
-        if (!guard.Acquired())
-            return false;
-        QString error;
-        std::vector<int> selectors;
-        if (LineBreakWindow())
-            selectors.push_back(disLineBreakCheck);
-        selectors.push_back(disResponseTime);
-        if (FWindow == TDIWindow::DIDC)
-            selectors.push_back(disPhysicalChannel);
-        for (int selector : selectors)
-            if (!input->ReadSettings(selector, error))
-                return false;
     }
+    QString error;
+    std::vector<int> selectors;
+    if (LineBreakWindow())
+        selectors.push_back(disLineBreakCheck);
+    selectors.push_back(disResponseTime);
+    if (FWindow == TDIWindow::DIDC)
+        selectors.push_back(disPhysicalChannel);
+    for (int selector : selectors)
+        if (!input->ReadSettings(selector, error))
+            return false;
     FInput = input;
     StatusLb->setVisible(true);
     SetTextColour(StatusLb, Qt::blue);
@@ -547,22 +544,10 @@ bool TDIChannelForm::Load() {
     return true;
 }
 
-bool TDIChannelForm::Execute() {
-    if (!Load())
-        return false;
-    exec();
-    FPolling = false;
-    StopTimers();
-    return true;
-}
-
 void TDIChannelForm::DisplayUpdate() {
     if (!FInput)
         return;
-    {
-        TExchangeGuard guard(FBusy);
-        FInput->ReadState();
-    }
+    FInput->ReadState();
     if (!FInput->Module()->Ok)
         return;
     const TDIStateLook look = DIStateLook(FWindow, FInput->State);
@@ -599,7 +584,7 @@ void TDIChannelForm::SetRunning(bool On) {
     if (didc)
         StartBtn->setText(On ? DialogTexts().StopUpper : DialogTexts().StartUpper);
     else
-        StartBtn->setText(On ? Texts().Stop : Texts().Start);
+        StartBtn->setText(On ? Words().Stop : Words().Start);
     SetTextColour(StartBtn, On ? QColor(Qt::red) : QColor(Qt::blue));
     if (!On) {
         BlinkTimer->Stop();
@@ -621,80 +606,67 @@ void TDIChannelForm::StartBtnClick() {
 }
 
 void TDIChannelForm::TimerTimer() {
-    if (!FInput || !FRunning || !Idle())
+    if (!FInput || !FRunning)
         return;
-    if (LineBreakWindow() && BreakLevelCheck->isChecked() != (FInput->LineBreakCheck != 0)) {
-        const qint32 old = FInput->LineBreakCheck;
-        FInput->LineBreakCheck = BreakLevelCheck->isChecked() ? 1 : 0;
-        QString error;
-        bool ok;
-        {
-            TExchangeGuard guard(FBusy);
-            ok = FInput->WriteSettings(disLineBreakCheck, error);
-        }
-        if (!ok) {
-            FInput->LineBreakCheck = old;
-            Message(FWindow == TDIWindow::DIDC ? DialogTexts().LineBreakStateError
-                                               : Texts().LineBreakStatusError);
-        }
-    }
-    if (!Idle())
-        return;
-    DisplayUpdate();
+    Exchange(
+        [this] {
+            if (LineBreakWindow() && BreakLevelCheck->isChecked() != (FInput->LineBreakCheck != 0)) {
+                const qint32 old = FInput->LineBreakCheck;
+                FInput->LineBreakCheck = BreakLevelCheck->isChecked() ? 1 : 0;
+                QString error;
+                if (!FInput->WriteSettings(disLineBreakCheck, error)) {
+                    FInput->LineBreakCheck = old;
+                    Message(FailureText(LineBreakError()));
+                }
+            }
+            DisplayUpdate();
+            return true;
+        },
+        {});
 }
 
 void TDIChannelForm::BreakLevelCheckClick() {
     if (!FReady || !FInput)
         return;
-    if (!Idle()) {
-        // Refused, not failed: the box shows what the input has.
-        BreakLevelCheck->setChecked(FInput->LineBreakCheck != 0);
-        return;
-    }
-    FInput->LineBreakCheck = BreakLevelCheck->isChecked() ? 1 : 0;
+    const bool wanted = BreakLevelCheck->isChecked();
     QString error;
-    bool ok;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        ok = FInput->WriteSettings(disLineBreakCheck, error);
-    }
-    if (!ok)
-        Message(FWindow == TDIWindow::DIDC ? DialogTexts().LineBreakStateError
-                                           : Texts().LineBreakStatusError);
+    ApplySetting(
+        [&] {
+            FInput->LineBreakCheck = wanted ? 1 : 0;
+            return FInput->WriteSettings(disLineBreakCheck, error);
+        },
+        [&] { return FInput->ReadSettings(disLineBreakCheck, error); },
+        [this] {
+            FReady = false;
+            BreakLevelCheck->setChecked(FInput->LineBreakCheck != 0);
+            FReady = true;
+        },
+        LineBreakError());
 }
 
 void TDIChannelForm::ReleBtnClick() {
     // The remote contact stands in for the wire of the emulated input that this window watches.
-    if (FDm.EmulatorActive && FInput && DiscreteInputContact())
+    if (Context().EmulatorActive && FInput && DiscreteInputContact())
         DiscreteInputContact()(caToggle, *FInput);
 }
 
 void TDIChannelForm::TimeResponseBtnClick() {
     // With the emulator the response time belongs to the emulated device's own settings.
-    if (FDm.EmulatorActive || !FInput || FRunning)
+    if (Context().EmulatorActive || !FInput || FRunning)
         return;
     TimeResponseForm->UpdateLanguage();
     TimeResponseForm->SetValue(FInput->ResponseTime);
     if (RunDialog(*TimeResponseForm) != QDialog::Accepted || !FInput)
         return;
-    if (!Idle())
-        return;
-    const qint32 old = FInput->ResponseTime;
-    FInput->ResponseTime = TimeResponseForm->Value();
+    const int wanted = TimeResponseForm->Value();
     QString error;
-    bool ok;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        ok = FInput->WriteSettings(disResponseTime, error);
-    }
-    if (!ok) {
-        FInput->ResponseTime = old;
-        Message(error.isEmpty() ? DialogTexts().Error : error);
-        return;
-    }
-    TimeResponseLb->setText(QString::number(FInput->ResponseTime));
+    ApplySetting(
+        [&] {
+            FInput->ResponseTime = wanted;
+            return FInput->WriteSettings(disResponseTime, error);
+        },
+        [&] { return FInput->ReadSettings(disResponseTime, error); },
+        [this] { TimeResponseLb->setText(QString::number(FInput->ResponseTime)); }, DialogTexts().Error);
 }
 
 void TDIChannelForm::btnChangeCnlClick() {
@@ -703,7 +675,7 @@ void TDIChannelForm::btnChangeCnlClick() {
     // The physical channels belong to the fifteen-input module; its template is pointed at the
     // device the window serves.
     TZUVOModule* module = FInput->Module();
-    TZUVOModule* fifteen = FDm.TemplateFor(18);
+    TZUVOModule* fifteen = Context().TemplateFor(18);
     if (!fifteen) {
         Message(DialogTexts().Error);
         return;
@@ -714,21 +686,20 @@ void TDIChannelForm::btnChangeCnlClick() {
         fifteen->SetTransferProtocol(module->TransferProtocol());
     }
     TDIRemapList list{};
-    {
-        TExchangeGuard guard(FBusy);
-        std::optional<TBusyCursor> busy;
-        busy.emplace();
-        QString error;
-        for (int i = 0; i < int(list.size()); ++i) {
-            TDIChannel* input = fifteen->DiscreteInput(i);
-            if (!input || !input->ReadSettings(disPhysicalChannel, error)) {
-                busy.reset();
-                Message(DialogTexts().Error);
-                return;
+    const bool read = Exchange(
+        [&] {
+            QString error;
+            for (int i = 0; i < int(list.size()); ++i) {
+                TDIChannel* input = fifteen->DiscreteInput(i);
+                if (!input || !input->ReadSettings(disPhysicalChannel, error))
+                    return false;
+                list[size_t(i)] = quint8(input->PhysicalChannel);
             }
-            list[size_t(i)] = quint8(input->PhysicalChannel);
-        }
-    }
+            return true;
+        },
+        DialogTexts().Error);
+    if (!read)
+        return;
     RemapDlg->OnRunDialog = OnRunDialog;
     if (!RemapDlg->Execute(list) || !FInput)
         return;
@@ -736,30 +707,23 @@ void TDIChannelForm::btnChangeCnlClick() {
         Message(DialogTexts().Error);
         return;
     }
-    TExchangeGuard guard(FBusy);
-    std::optional<TBusyCursor> busy;
-    busy.emplace();
-    QString error;
-    for (int i = 0; i < int(list.size()); ++i) {
-        TDIChannel* input = fifteen->DiscreteInput(i);
-        if (!input) {
-            busy.reset();
-            Message(DialogTexts().Error);
-            return;
-        }
-        input->PhysicalChannel = list[size_t(i)];
-        if (!input->WriteSettings(disPhysicalChannel, error)) {
-            busy.reset();
-            Message(DialogTexts().Error);
-            return;
-        }
-    }
-    if (!FInput->ReadSettings(disPhysicalChannel, error)) {
-        busy.reset();
-        Message(DialogTexts().Error);
-        return;
-    }
-    lbPhysCnl->setText(QString::number(FInput->PhysicalChannel + 1));
+    Exchange(
+        [&] {
+            QString error;
+            for (int i = 0; i < int(list.size()); ++i) {
+                TDIChannel* input = fifteen->DiscreteInput(i);
+                if (!input)
+                    return false;
+                input->PhysicalChannel = list[size_t(i)];
+                if (!input->WriteSettings(disPhysicalChannel, error))
+                    return false;
+            }
+            if (!FInput->ReadSettings(disPhysicalChannel, error))
+                return false;
+            lbPhysCnl->setText(QString::number(FInput->PhysicalChannel + 1));
+            return true;
+        },
+        DialogTexts().Error);
 }
 
 void TDIChannelForm::CloseBtnClick() {
@@ -781,7 +745,7 @@ void TDIChannelForm::reject() {
 void TDIChannelForm::done(int Result) {
     StopTimers();
     FPolling = false;
-    QDialog::done(Result);
+    TChannelWindow::done(Result);
 }
 
 void RegisterDIChannelWindows(TDIChannelForm& Di, TDIChannelForm& DiDc, TDIChannelForm& Didc) {

@@ -13,6 +13,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QSlider;
+class QSpinBox;
 class QTreeWidget;
 class TDIChannel;
 class TWindowContext;
@@ -39,7 +40,8 @@ struct TDIStateLook {
 };
 TDIStateLook DIStateLook(TDIWindow Window, qint32 State);
 
-// "Response time, ms": a track bar from 0 to 5000 ms.
+// "Response time, ms": a number box from 0 to 5000 ms, to type the value, and a track bar beside it;
+// each follows the other.
 class TTimeResponseForm : public QDialog {
     Q_OBJECT
 public:
@@ -52,7 +54,8 @@ public:
     int Value() const { return FValue; }
     Q_INVOKABLE void UpdateLanguage();
 
-    QLabel *lbCaption = nullptr, *ValueLb = nullptr;
+    QLabel* lbCaption = nullptr;
+    QSpinBox* ValueEdit = nullptr;
     QSlider* TrackBar = nullptr;
     QPushButton *ApplyBtn = nullptr, *CloseBtn = nullptr;
 
@@ -104,9 +107,11 @@ private:
 // input has it, its line-break check; the fifteen-input module's window also shows and reassigns
 // the physical channels.
 //
-// As in the output windows, a tick or a button that finds another exchange under way gives way and
-// says nothing; the timers stop when the window closes.
-class TDIChannelForm : public QDialog {
+// Built on the channel-window kit, as the output windows: the first read opens the window or says
+// why not; a tick or a button that finds another exchange under way gives way and says nothing; a
+// setting the device does not take goes back to the device's value, and the window says so; the
+// timers stop when the window closes.
+class TDIChannelForm : public TChannelWindow {
     Q_OBJECT
 public:
     static constexpr int kPollMs = 500;
@@ -116,8 +121,6 @@ public:
     ~TDIChannelForm() override;
 
     TDIWindow Window() const { return FWindow; }
-    bool Load();
-    bool Execute();
     Q_INVOKABLE void UpdateLanguage();
 
     bool Running() const { return FRunning; }
@@ -137,10 +140,6 @@ public:
     TTimeResponseForm* TimeResponseForm = nullptr;
     TdlgDIRemap* RemapDlg = nullptr;
 
-    TMessageHook OnMessage;
-    // Runs the response time and remapping dialogs; replaceable for tests.
-    std::function<int(QDialog& Dialog)> OnRunDialog;
-
 public Q_SLOTS:
     void StartBtnClick();
     void CloseBtnClick();
@@ -153,28 +152,28 @@ public Q_SLOTS:
     void btnChangeCnlClick();
 
 protected:
+    bool OpenChannel(QString& What, QString& Reason) override;
+    TZUVOModule* ExchangeModule() const override;
+    QString ObjectName() const override;
     void reject() override;
     void done(int Result) override;
 
 private:
-    bool Idle() const;
     bool LineBreakWindow() const { return FWindow != TDIWindow::KVD_DI; }
+    // Reads the state and shows it; runs inside an exchange.
     void DisplayUpdate();
     void SetRunning(bool On);
     void DrawPicture(int Picture);
-    void Message(const QString& Text);
     void StopTimers();
-    int RunDialog(QDialog& Dialog);
     QString StateText(TDIStateLook::TText Text) const;
+    QString LineBreakError() const;
 
-    TWindowContext& FDm;
     TDIWindow FWindow;
     TDIChannel* FInput = nullptr;
     int FChannelIndex = 0;
     bool FRunning = false;
     bool FPolling = false;
     bool FReady = false;
-    bool FBusy = false;
     bool FFault = false; // the shown state is a line fault
     TDIStateLook::TText FShown = TDIStateLook::None;
     int FPicture = 1;

@@ -1,19 +1,19 @@
 #include "views/discrete/ui/DIOManagerForm.h"
 
+#include "localization/CommonWordsLanguage.h"
 #include "localization/DIOManagerLanguage.h"
 #include "model/DIChannel.h"
 #include "model/DIOManager.h"
 #include "model/DeviceRegister.h"
+#include "model/WindowContext.h"
 #include "model/ZUVOModule.h"
 #include "options/AdminOptions.h"
-#include "platform/ProcessTimer.h"
 #include "platform/Ticks.h"
 #include "platform/ui/DialogTitle.h"
 #include "views/kit/ChannelWindows.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,32 +32,8 @@ const TDIDC_ExtChannelUnitLanguage& Texts() {
     return DIOManagerLanguage().Texts(CurrentLanguage());
 }
 
-int CountOf(const TDeviceRegister& Catalogue, quint32 TypeCode, quint8 Kind) {
-    const TDeviceRegisterRecord* record = Catalogue.FindByType(TypeCode);
-    return record ? record->Channels.CountOfKind(Kind) : 0;
-}
-
 bool Present(const TDeviceProps& Device, int Bit) {
     return Bit >= 0 && Bit < 64 && ((Device.ChannelMask >> Bit) & 1u) != 0;
-}
-
-std::vector<int> PresentPoints(const TDeviceProps& Device, std::initializer_list<int> Bits) {
-    std::vector<int> points;
-    int point = 0;
-    for (int bit : Bits) {
-        if (Present(Device, bit))
-            points.push_back(point);
-        ++point;
-    }
-    return points;
-}
-
-std::vector<int> PresentRange(const TDeviceProps& Device, int From, int To) {
-    std::vector<int> points;
-    for (int bit = From; bit <= To; ++bit)
-        if (Present(Device, bit))
-            points.push_back(int(points.size()));
-    return points;
 }
 
 void SetStateText(QLabel* Label, const QString& Text, bool Bold, bool Red) {
@@ -73,27 +49,9 @@ void SetStateText(QLabel* Label, const QString& Text, bool Bold, bool Red) {
 TDIOManagerLayout DIOManagerLayoutFor(const TDeviceProps& Device, const TDeviceRegister& Catalogue) {
     TDIOManagerLayout layout;
     const quint32 type = Device.TypeCode;
-    auto counts = [&](quint8 OutputKind, quint8 InputKind) {
-        layout.Outputs = CountOf(Catalogue, type, OutputKind);
-        layout.Inputs = InputKind ? CountOf(Catalogue, type, InputKind) : 0;
-    };
-    switch (type) {
-    case 4:
-        counts(6, 4);
-        break;
-    case 7:
-        counts(7, 0);
-        break;
-    case 8:
-        counts(8, 0);
-        break;
-    case 17:
-        counts(7, 5);
-        break;
-    default:
-        counts(6, 5);
-        break;
-    }
+    layout.Points = DIOPointsOf(type, Device.ChannelMask, Catalogue);
+    layout.Outputs = int(layout.Points.Outputs.size());
+    layout.Inputs = int(layout.Points.Inputs.size());
     // The temperature input goes by the channels of the device shown, not of another found device.
     if (type == 10) {
         for (int c = 0; c <= 3 && layout.TemperatureInput < 0; ++c)
@@ -111,51 +69,23 @@ TDIOManagerLayout DIOManagerLayoutFor(const TDeviceProps& Device, const TDeviceR
 
 TDIOManagerExtLayout DIOManagerExtLayoutFor(const TDeviceProps& Device, const TDeviceRegister& Catalogue) {
     TDIOManagerExtLayout layout;
-    auto sequence = [](int Count, int From) {
-        std::vector<int> v;
-        for (int i = 0; i < Count; ++i)
-            v.push_back(From + i);
-        return v;
-    };
-    int inputs = 0, outputs = 0;
-    switch (Device.TypeCode) {
-    case 18:
-        inputs = CountOf(Catalogue, 18, 5);
-        outputs = CountOf(Catalogue, 18, 6);
-        break;
-    case 39:
-    case 67:
-        inputs = int(PresentRange(Device, 0, 3).size());
-        outputs = int(PresentRange(Device, 4, 7).size());
-        break;
-    case 43:
-        // Each present point keeps its own number: with only outputs 0 and 2 present the second
-        // row drives output 2.
-        layout.InputPoints = PresentPoints(Device, {1, 4, 8});
-        layout.OutputPoints = PresentPoints(Device, {2, 5, 9});
-        return layout;
-    case 64:
-        inputs = int(PresentRange(Device, 0, 23).size());
-        outputs = int(PresentRange(Device, 24, 47).size());
-        break;
-    case 69:
-        inputs = int(PresentRange(Device, 15, 22).size());
-        outputs = int(PresentRange(Device, 23, 30).size());
-        break;
-    default:
-        break;
-    }
-    layout.InputPoints = sequence(inputs, 0);
-    layout.OutputPoints = sequence(outputs, inputs); // the outputs are numbered after the inputs
+    layout.Points = DIOPointsOf(Device.TypeCode, Device.ChannelMask, Catalogue);
+    for (const TDIOPoint& p : layout.Points.Inputs)
+        layout.InputPoints.push_back(p.Bit);
+    for (const TDIOPoint& p : layout.Points.Outputs)
+        layout.OutputPoints.push_back(p.Bit);
     return layout;
+}
+
+QString DIOPointCaption(const TDIOPoint& Point) {
+    return Words().Channel + QStringLiteral(" №") + QString::number(Point.Number);
 }
 
 // --- TDIOManagerForm ---------------------------------------------------------------------------
 
-TDIOManagerForm::TDIOManagerForm(const TDeviceRegister& Catalogue, TAdminOptions& Options, QWidget* parent)
-    : QDialog(parent), FCatalogue(Catalogue), FOptions(Options) {
+TDIOManagerForm::TDIOManagerForm(TWindowContext& Context, TAdminOptions& Options, QWidget* parent)
+    : TChannelWindow(Context, parent), FOptions(Options) {
     setObjectName(QStringLiteral("DIOManagerForm"));
-    setModal(true);
     SafeModeEdit = new QCheckBox(this);
     lbOutputs = new QLabel(this);
     lbInputs = new QLabel(this);
@@ -226,14 +156,18 @@ TDIOManagerForm::TDIOManagerForm(const TDeviceRegister& Catalogue, TAdminOptions
     connect(ToFlashBtn, &QPushButton::clicked, this, &TDIOManagerForm::ToFlashBtnClick);
     connect(Button2, &QPushButton::clicked, this, &TDIOManagerForm::Button2Click);
     connect(AddInfoCheckBox, &QCheckBox::toggled, this, &TDIOManagerForm::AddInfoCheckBoxClick);
-
-    Timer = new TProcessTimer(this);
-    Timer->SetInterval(kTickMs);
-    Timer->OnTimer = [this] { TimerTimer(); };
+    connect(SafeModeEdit, &QCheckBox::toggled, this, [this] {
+        if (!FShowing)
+            SafeModeEditClick();
+    });
     UpdateLanguage();
 }
 
 TDIOManagerForm::~TDIOManagerForm() = default;
+
+QString TDIOManagerForm::ObjectName() const {
+    return Texts().Caption.toLower();
+}
 
 void TDIOManagerForm::UpdateLanguage() {
     const auto& t = Texts();
@@ -245,32 +179,40 @@ void TDIOManagerForm::UpdateLanguage() {
     SetHiLevelBtn->setText(t.AllTo1);
     SetDoChannels->setText(t.Set);
     ToFlashBtn->setText(t.ToFlash);
-    Button2->setText(t.Close);
-    DIChannelList->setHeaderLabels({t.Channel + QStringLiteral(" #"), t.Status});
+    Button2->setText(Words().Close);
+    DIChannelList->setHeaderLabels({Words().Channel, t.Status});
     AddInfoCheckBox->setText(t.AdditionalInfo);
     lbTemperature->setText(t.Temperature);
-    for (size_t i = 0; i < OutputBoxes.size(); ++i)
-        OutputBoxes[i]->setText(t.Channel + QStringLiteral(" #") + QString::number(i));
+    for (size_t i = 0; i < OutputBoxes.size() && i < FLayout.Points.Outputs.size(); ++i)
+        OutputBoxes[i]->setText(DIOPointCaption(FLayout.Points.Outputs[i]));
+    for (int i = 0; i < DIChannelList->topLevelItemCount() && i < int(FLayout.Points.Inputs.size()); ++i)
+        DIChannelList->topLevelItem(i)->setText(0, DIOPointCaption(FLayout.Points.Inputs[size_t(i)]));
+    DIChannelList->resizeColumnToContents(0);
     FitToTitle(this);
 }
 
 void TDIOManagerForm::BuildRows() {
     DestroyRows();
-    const auto& t = Texts();
-    for (int i = 0; i < FLayout.Outputs; ++i) {
+    for (size_t i = 0; i < FLayout.Points.Outputs.size(); ++i) {
         auto* row = new QWidget;
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(2, 0, 2, 0);
-        auto* box = new QCheckBox(t.Channel + QStringLiteral(" #") + QString::number(i), row);
+        auto* box = new QCheckBox(DIOPointCaption(FLayout.Points.Outputs[i]), row);
         auto* state = new QLabel(QStringLiteral("0"), row);
         state->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         h->addWidget(box);
         h->addStretch();
         h->addWidget(state);
         FRowsLayout->insertWidget(FRowsLayout->count() - 1, row);
+        // A box the user touches waits for "Set"; the ticks leave it alone until then.
+        connect(box, &QCheckBox::toggled, this, [this, i] {
+            if (!FShowing && i < FChanged.size())
+                FChanged[i] = true;
+        });
         OutputBoxes.push_back(box);
         OutputStates.push_back(state);
     }
+    FChanged.assign(OutputBoxes.size(), false);
     // Every output of the eight-output modules in sight without scrolling; more scroll.
     if (!OutputBoxes.empty()) {
         const int rowHeight =
@@ -281,8 +223,8 @@ void TDIOManagerForm::BuildRows() {
                                                       FRowsLayout->contentsMargins().bottom()));
     }
     DIChannelList->clear();
-    for (int i = 0; i < FLayout.Inputs; ++i)
-        new QTreeWidgetItem(DIChannelList, {QStringLiteral("#") + QString::number(i), QString()});
+    for (const TDIOPoint& p : FLayout.Points.Inputs)
+        new QTreeWidgetItem(DIChannelList, {DIOPointCaption(p), QString()});
     DIChannelList->resizeColumnToContents(0);
 }
 
@@ -291,133 +233,181 @@ void TDIOManagerForm::DestroyRows() {
         delete box->parentWidget();
     OutputBoxes.clear();
     OutputStates.clear();
+    FChanged.clear();
 }
 
 bool TDIOManagerForm::Execute(TZUVOModule& Module, const TDeviceProps& Device) {
     FModule = &Module;
+    FDevice = &Device;
     FManager = Module.DIOManager();
     if (!FManager)
         return false;
-    FTypeCode = Device.TypeCode;
-    FTypeExtension = Device.TypeExtension;
-    FLayout = DIOManagerLayoutFor(Device, FCatalogue);
+    FLayout = DIOManagerLayoutFor(Device, Context().DeviceRegister);
     FTemperatureInput =
         FLayout.TemperatureInput >= 0 ? Module.DiscreteInput(FLayout.TemperatureInput) : nullptr;
     ToFlashBtn->setEnabled(!FOptions.LiteVersion());
     AddInfoCheckBox->setChecked(false);
     AddInfoCheckBox->setEnabled(false);
     FShowTemperature = false;
-    QString error;
-    if (!FManager->ReadMode(error))
-        return false;
-    SafeModeEdit->setChecked(FManager->Protected);
-    AddInfoCheckBox->setEnabled(FTemperatureInput != nullptr);
-    UpdateLanguage();
     BuildRows();
-    FSetPending = false;
-    FFlashPending = false;
-    FPolling = true;
-    Timer->Start();
-    exec();
-    FPolling = false;
-    Timer->Stop();
+    UpdateLanguage();
+    const bool opened = TChannelWindow::Execute();
     DestroyRows();
+    return opened;
+}
+
+bool TDIOManagerForm::OpenChannel(QString& What, QString&) {
+    What = Texts().ReadError;
+    if (!ReadStates())
+        return false;
+    ShowStates(true);
+    AddInfoCheckBox->setEnabled(FTemperatureInput != nullptr);
+    StartPolling(kTickMs);
     return true;
 }
 
-void TDIOManagerForm::TimerTimer() {
-    if (!FPolling) {
-        Timer->Stop();
-        QDialog::done(QDialog::Accepted);
-        return;
-    }
+bool TDIOManagerForm::ReadStates() {
     QString error;
-    if (!FManager->ReadMode(error))
-        SafeModeEdit->setChecked(FManager->Protected);
-    if (SafeModeEdit->isChecked() != FManager->Protected) {
-        FManager->Protected = SafeModeEdit->isChecked();
-        FManager->WriteMode(error); // Ok stays False by design; the text tells the outcome
-        if (!error.isEmpty()) {
-            SafeModeEdit->setChecked(!SafeModeEdit->isChecked());
-            FManager->Protected = SafeModeEdit->isChecked();
-        }
-    }
-    if (FSetPending) {
-        FSetPending = !FManager->WriteOutputs(FMask);
-        SleepMs(100);
-        if (FFlashPending) {
-            FModule->SystemChannel().SaveToFlash();
-            if (FModule->Ok) {
-                FModule->Modified = false;
-                FFlashPending = false;
-            }
-        }
-    }
-    // The second word holds outputs and inputs 8..15: read it for every module that has them, so
-    // those rows show real states.
-    bool read = FManager->ReadInputs();
-    if (read && (FLayout.Outputs > 8 || FLayout.Inputs > 8))
-        read = FManager->ReadOutputs();
-    if (read)
-        ShowStates();
-    if (FShowTemperature && FTemperatureInput) {
-        QPalette p = TemperatureLb->palette();
-        if (FTemperatureInput->ReadSettings(disTemperature, error)) {
-            TemperatureLb->setText(QString::number(FTemperatureInput->Temperature, 'f', 1));
-            p.setColor(QPalette::Window, Qt::white);
-            p.setColor(QPalette::WindowText, Qt::black);
-        } else {
-            TemperatureLb->setText(QStringLiteral("0"));
-            p.setColor(QPalette::Window, Qt::red);
-            p.setColor(QPalette::WindowText, Qt::white);
-        }
-        TemperatureLb->setPalette(p);
-    }
-    if (!FPolling) {
-        Timer->Stop();
-        QDialog::done(QDialog::Accepted);
-    }
+    if (!FManager->ReadMode(error) || !FManager->ReadInputs())
+        return false;
+    // The second word holds outputs and inputs 8..15: read for every device that has them.
+    const auto beyond = [](const std::vector<TDIOPoint>& Side) {
+        return std::any_of(Side.begin(), Side.end(), [](const TDIOPoint& p) { return p.Bit >= 8; });
+    };
+    if (beyond(FLayout.Points.Outputs) || beyond(FLayout.Points.Inputs))
+        return FManager->ReadOutputs();
+    return true;
 }
 
-void TDIOManagerForm::ShowStates() {
+void TDIOManagerForm::ShowStates(bool All) {
     const auto& t = Texts();
-    for (int i = 0; i < int(OutputStates.size()); ++i) {
-        if (FManager->OutputFault(i))
+    FShowing = true;
+    SafeModeEdit->setChecked(FManager->Protected);
+    for (size_t i = 0; i < OutputStates.size() && i < FLayout.Points.Outputs.size(); ++i) {
+        const int bit = FLayout.Points.Outputs[i].Bit;
+        if (FManager->OutputFault(bit))
             SetStateText(OutputStates[i], t.ChannelFault, false, true);
         else
-            SetStateText(OutputStates[i], FManager->OutputOn(i) ? t.On : t.Off, false, false);
+            SetStateText(OutputStates[i], FManager->OutputOn(bit) ? t.On : t.Off, false, false);
+        if (All || !FChanged[i]) {
+            OutputBoxes[i]->setChecked(FManager->OutputOn(bit));
+            FChanged[i] = false;
+        }
     }
-    for (int i = 0; i < DIChannelList->topLevelItemCount(); ++i) {
+    for (int i = 0; i < DIChannelList->topLevelItemCount() && i < int(FLayout.Points.Inputs.size()); ++i) {
+        const int bit = FLayout.Points.Inputs[size_t(i)].Bit;
         QString text;
-        if (FManager->InputFault(i))
+        if (FManager->InputFault(bit))
             text = t.LineBreak;
-        else if (FTypeExtension == 0)
-            text = FManager->InputOn(i) ? t.ContactClosed : t.ContactOpened;
+        else if (FDevice && FDevice->TypeExtension == 0)
+            text = FManager->InputOn(bit) ? t.ContactClosed : t.ContactOpened;
         else
-            text = FManager->InputOn(i) ? t.LogicalOne : t.LogicalZero;
+            text = FManager->InputOn(bit) ? t.LogicalOne : t.LogicalZero;
         DIChannelList->topLevelItem(i)->setText(1, text);
     }
+    FShowing = false;
+}
+
+void TDIOManagerForm::ShowTemperature() {
+    QPalette p = TemperatureLb->palette();
+    QString error;
+    if (FTemperatureInput->ReadSettings(disTemperature, error)) {
+        TemperatureLb->setText(QString::number(FTemperatureInput->Temperature, 'f', 1));
+        p.setColor(QPalette::Window, Qt::white);
+        p.setColor(QPalette::WindowText, Qt::black);
+    } else {
+        TemperatureLb->setText(QStringLiteral("0"));
+        p.setColor(QPalette::Window, Qt::red);
+        p.setColor(QPalette::WindowText, Qt::white);
+    }
+    TemperatureLb->setPalette(p);
+}
+
+void TDIOManagerForm::Poll() {
+    // A failed read keeps what the window shows; the next tick tries again.
+    if (ReadStates())
+        ShowStates(false);
+    if (FShowTemperature && FTemperatureInput)
+        ShowTemperature();
+}
+
+bool TDIOManagerForm::WriteChanged() {
+    // What the device has now, so that the outputs the user left alone keep their state even when
+    // something else switched them since the last tick.
+    if (!ReadStates())
+        return false;
+    quint32 mask = 0;
+    for (size_t i = 0; i < FLayout.Points.Outputs.size() && i < OutputBoxes.size(); ++i) {
+        const int bit = FLayout.Points.Outputs[i].Bit;
+        if (bit >= 32)
+            continue;
+        const bool on = FChanged[i] ? OutputBoxes[i]->isChecked() : FManager->OutputOn(bit);
+        if (on)
+            mask |= 1u << bit;
+    }
+    // The outputs beyond the rows (none the device has) keep what the words report.
+    for (int bit = 0; bit < 16; ++bit) {
+        const bool shown = std::any_of(FLayout.Points.Outputs.begin(), FLayout.Points.Outputs.end(),
+                                       [bit](const TDIOPoint& p) { return p.Bit == bit; });
+        if (!shown && FManager->OutputOn(bit))
+            mask |= 1u << bit;
+    }
+    return FManager->WriteOutputs(mask);
+}
+
+bool TDIOManagerForm::WriteIfChanged() {
+    if (std::none_of(FChanged.begin(), FChanged.end(), [](bool c) { return c; }))
+        return true;
+    return ApplySetting([this] { return WriteChanged(); }, [this] { return ReadStates(); },
+                        [this] { ShowStates(true); }, Texts().WriteError);
 }
 
 void TDIOManagerForm::SetDoChannelsClick() {
-    FMask = 0;
-    for (int i = 0; i < int(OutputBoxes.size()) && i < 32; ++i)
-        if (OutputBoxes[i]->isChecked())
-            FMask |= 1u << i;
-    FSetPending = true;
+    WriteIfChanged();
 }
 
 void TDIOManagerForm::ToFlashBtnClick() {
     if (FOptions.LiteVersion())
         return;
-    SetDoChannelsClick();
-    FFlashPending = true;
+    // The outputs the window shows are what flash keeps: nothing is saved after a failed write.
+    if (!WriteIfChanged())
+        return;
+    Exchange(
+        [this] {
+            FModule->SystemChannel().SaveToFlash();
+            if (FModule->Ok)
+                FModule->Modified = false;
+            return FModule->Ok;
+        },
+        Texts().FlashError);
 }
 
 void TDIOManagerForm::SetLowLevelBtnClick(int Level) {
     for (QCheckBox* box : OutputBoxes)
         box->setChecked(Level != 0);
+    std::fill(FChanged.begin(), FChanged.end(), true);
     SetDoChannelsClick();
+}
+
+void TDIOManagerForm::SafeModeEditClick() {
+    const bool wanted = SafeModeEdit->isChecked();
+    ApplySetting(
+        [this, wanted] {
+            FManager->Protected = wanted;
+            QString error;
+            FManager->WriteMode(error); // Ok stays False by design; the text tells the outcome
+            return error.isEmpty();
+        },
+        [this] {
+            QString error;
+            return FManager->ReadMode(error);
+        },
+        [this] {
+            FShowing = true;
+            SafeModeEdit->setChecked(FManager->Protected);
+            FShowing = false;
+        },
+        Texts().ModeError);
 }
 
 void TDIOManagerForm::AddInfoCheckBoxClick() {
@@ -425,26 +415,13 @@ void TDIOManagerForm::AddInfoCheckBoxClick() {
 }
 
 void TDIOManagerForm::Button2Click() {
-    FPolling = false;
-    if (!Timer->Running())
-        QDialog::done(QDialog::Accepted);
-}
-
-void TDIOManagerForm::closeEvent(QCloseEvent* Event) {
-    // The close box is refused; the next tick closes the window once the last exchange is over.
-    Event->ignore();
-    Button2Click();
-}
-
-void TDIOManagerForm::reject() {
-    Button2Click();
+    done(QDialog::Accepted);
 }
 
 // --- TDIOManagerExtDlg -------------------------------------------------------------------------
 
-TDIOManagerExtDlg::TDIOManagerExtDlg(QWidget* parent) : QDialog(parent) {
+TDIOManagerExtDlg::TDIOManagerExtDlg(TWindowContext& Context, QWidget* parent) : TChannelWindow(Context, parent) {
     setObjectName(QStringLiteral("DIOManagerExtDlg"));
-    setModal(true);
     OutputPanel = new QWidget(this);
     InputPanel = new QWidget(this);
     lbOutputs = new QLabel(OutputPanel);
@@ -486,6 +463,10 @@ TDIOManagerExtDlg::TDIOManagerExtDlg(QWidget* parent) : QDialog(parent) {
     in->setContentsMargins(0, 0, 0, 0);
     in->addWidget(lbInputs);
     in->addWidget(DIChannelList, 1);
+    CloseBtn = new QPushButton(this);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(CloseBtn);
     StatusBar = new QStatusBar(this);
     StatusModel = new QLabel(StatusBar);
     StatusInputs = new QLabel(StatusBar);
@@ -497,6 +478,7 @@ TDIOManagerExtDlg::TDIOManagerExtDlg(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(OutputPanel, 1);
     layout->addWidget(InputPanel, 1);
+    layout->addLayout(bottom);
     layout->addWidget(StatusBar);
     resize(420, 520);
 
@@ -504,13 +486,19 @@ TDIOManagerExtDlg::TDIOManagerExtDlg(QWidget* parent) : QDialog(parent) {
     connect(SetLowLevelBtn, &QPushButton::clicked, this, &TDIOManagerExtDlg::SetLowLevelBtnClick);
     connect(SetHiLevelBtn, &QPushButton::clicked, this, &TDIOManagerExtDlg::SetHiLevelBtnClick);
     connect(BitBtnRefresh, &QPushButton::clicked, this, &TDIOManagerExtDlg::BitBtnRefreshClick);
-    Timer = new TProcessTimer(this);
-    Timer->SetInterval(kTickMs);
-    Timer->OnTimer = [this] { TimerTimer(); };
+    connect(CloseBtn, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(SafeModeEdit, &QCheckBox::toggled, this, [this] {
+        if (!FShowing)
+            SafeModeEditClick();
+    });
     UpdateLanguage();
 }
 
 TDIOManagerExtDlg::~TDIOManagerExtDlg() = default;
+
+QString TDIOManagerExtDlg::ObjectName() const {
+    return Texts().Caption.toLower();
+}
 
 void TDIOManagerExtDlg::UpdateLanguage() {
     const auto& t = Texts();
@@ -522,166 +510,208 @@ void TDIOManagerExtDlg::UpdateLanguage() {
     SetLowLevelBtn->setText(t.AllTo0);
     SetHiLevelBtn->setText(t.AllTo1);
     BitBtnRefresh->setText(t.Refresh);
-    DIChannelList->setHeaderLabels({t.Channel + QStringLiteral("#"), t.Status});
-    for (size_t i = 0; i < OutputBoxes.size(); ++i)
-        OutputBoxes[i]->setText(t.Channel + QStringLiteral(" #") +
-                                QString::number(int(FLayout.InputPoints.size()) + int(i) + 1));
+    CloseBtn->setText(Words().Close);
+    DIChannelList->setHeaderLabels({Words().Channel, t.Status});
+    for (size_t i = 0; i < OutputBoxes.size() && i < FLayout.Points.Outputs.size(); ++i)
+        OutputBoxes[i]->setText(DIOPointCaption(FLayout.Points.Outputs[i]));
+    for (int i = 0; i < DIChannelList->topLevelItemCount() && i < int(FLayout.Points.Inputs.size()); ++i)
+        DIChannelList->topLevelItem(i)->setText(0, DIOPointCaption(FLayout.Points.Inputs[size_t(i)]));
+    DIChannelList->resizeColumnToContents(0);
     FitToTitle(this);
 }
 
-bool TDIOManagerExtDlg::Execute(TZUVOModule& Module, const TDeviceProps& Device,
-                                const TDeviceRegister& Catalogue) {
-    FModule = &Module;
-    FManager = Module.DIOManagerExt();
-    if (!FManager)
-        return false;
-    StatusModel->setText(Device.ModelName);
-    FLayout = DIOManagerExtLayoutFor(Device, Catalogue);
-    QString error;
-    if (!FManager->ReadMode(error))
-        return false;
-    SafeModeEdit->setChecked(FManager->Protected);
-    const int inputs = int(FLayout.InputPoints.size());
-    const int outputs = int(FLayout.OutputPoints.size());
+void TDIOManagerExtDlg::BuildRows() {
+    DestroyRows();
     DIChannelList->clear();
-    for (int i = 0; i < inputs; ++i)
-        new QTreeWidgetItem(DIChannelList, {QStringLiteral("#") + QString::number(i + 1), QString()});
-    StatusInputs->setText(QStringLiteral("DI: ") + QString::number(inputs));
-    const auto& t = Texts();
-    for (int i = 0; i < outputs; ++i) {
+    for (const TDIOPoint& p : FLayout.Points.Inputs)
+        new QTreeWidgetItem(DIChannelList, {DIOPointCaption(p), QString()});
+    for (size_t i = 0; i < FLayout.Points.Outputs.size(); ++i) {
         auto* row = new QWidget;
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(2, 0, 2, 0);
-        auto* box = new QCheckBox(t.Channel + QStringLiteral(" #") + QString::number(inputs + i + 1), row);
+        auto* box = new QCheckBox(DIOPointCaption(FLayout.Points.Outputs[i]), row);
         auto* state = new QLabel(QStringLiteral("0"), row);
         h->addWidget(box);
         h->addStretch();
         h->addWidget(state);
-        connect(box, &QCheckBox::clicked, this, &TDIOManagerExtDlg::ScrollBoxClick);
+        connect(box, &QCheckBox::clicked, this, [this, i](bool On) { SwitchRows({int(i)}, On); });
         FRowsLayout->insertWidget(FRowsLayout->count() - 1, row);
         OutputBoxes.push_back(box);
         OutputStates.push_back(state);
     }
+    const int inputs = int(FLayout.Points.Inputs.size());
+    const int outputs = int(FLayout.Points.Outputs.size());
+    StatusInputs->setText(QStringLiteral("DI: ") + QString::number(inputs));
     StatusOutputs->setText(QStringLiteral("DO: ") + QString::number(outputs));
     OutputPanel->setVisible(outputs > 0);
     InputPanel->setVisible(inputs > 0);
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     layout->setStretchFactor(OutputPanel, qMax(outputs, 1));
     layout->setStretchFactor(InputPanel, qMax(inputs, 1));
-    FSetPending = false;
-    Refresh();
-    BitBtnRefresh->setVisible(!SpeedButtonAuto->isChecked());
-    if (SpeedButtonAuto->isChecked())
-        Timer->Start();
-    UpdateLanguage();
-    exec();
-    return true;
 }
 
-void TDIOManagerExtDlg::done(int Result) {
-    Timer->Stop();
+void TDIOManagerExtDlg::DestroyRows() {
     for (QCheckBox* box : OutputBoxes)
         delete box->parentWidget();
     OutputBoxes.clear();
     OutputStates.clear();
-    QDialog::done(Result);
 }
 
-void TDIOManagerExtDlg::Refresh() {
+bool TDIOManagerExtDlg::Execute(TZUVOModule& Module, const TDeviceProps& Device) {
+    FModule = &Module;
+    FDevice = &Device;
+    FManager = Module.DIOManagerExt();
     if (!FManager)
-        return;
+        return false;
+    StatusModel->setText(Device.ModelName);
+    FLayout = DIOManagerExtLayoutFor(Device, Context().DeviceRegister);
+    BuildRows();
+    UpdateLanguage();
+    const bool opened = TChannelWindow::Execute();
+    DestroyRows();
+    return opened;
+}
+
+bool TDIOManagerExtDlg::OpenChannel(QString& What, QString&) {
+    What = Texts().ReadError;
+    if (!ReadStates())
+        return false;
+    ShowStates();
+    BitBtnRefresh->setVisible(!SpeedButtonAuto->isChecked());
+    if (SpeedButtonAuto->isChecked())
+        StartPolling(kTickMs);
+    return true;
+}
+
+bool TDIOManagerExtDlg::ReadStates() {
     QString error;
     if (!FManager->ReadMode(error))
-        SafeModeEdit->setChecked(FManager->Protected);
-    if (SafeModeEdit->isChecked() != FManager->Protected) {
-        FManager->Protected = SafeModeEdit->isChecked();
-        FManager->WriteMode(error);
-        if (!error.isEmpty()) {
-            SafeModeEdit->setChecked(!SafeModeEdit->isChecked());
-            FManager->Protected = SafeModeEdit->isChecked();
-        }
-    }
-    const auto& t = Texts();
+        return false;
     const auto& outs = FLayout.OutputPoints;
     if (!outs.empty()) {
         const int first = *std::min_element(outs.begin(), outs.end());
         const int last = *std::max_element(outs.begin(), outs.end());
-        if (FSetPending) {
-            // Every output's bit, however many words the outputs take; points that have no row
-            // keep what the device last reported.
-            quint64 mask = 0;
-            for (int p = first; p <= last; ++p)
-                if (FManager->OutputState(p))
-                    mask |= quint64(1) << (p - first);
-            for (size_t r = 0; r < outs.size(); ++r) {
-                const quint64 bit = quint64(1) << (outs[r] - first);
-                mask = OutputBoxes[r]->isChecked() ? (mask | bit) : (mask & ~bit);
-            }
-            FSetPending = !FManager->WriteOutputPoints(first, last - first + 1, mask);
-        }
-        if (FManager->ReadOutputPoints(first, last - first + 1))
-            for (size_t r = 0; r < outs.size(); ++r) {
-                const bool on = FManager->OutputState(outs[r]) != 0;
-                SetStateText(OutputStates[r], on ? t.OnUpper : t.OffUpper, on, false);
-                if (!FSetPending)
-                    OutputBoxes[r]->setChecked(on);
-            }
+        if (!FManager->ReadOutputPoints(first, last - first + 1))
+            return false;
     }
     const auto& ins = FLayout.InputPoints;
     if (!ins.empty()) {
         const int last = *std::max_element(ins.begin(), ins.end());
-        if (FManager->ReadInputPoints(0, last + 1))
-            for (size_t r = 0; r < ins.size(); ++r) {
-                const int state = FManager->InputState(ins[r]);
-                static const QString* kNames[] = {&t.ContactOpened, &t.ContactClosed, &t.LineBreak,
-                                                  &t.ShortCircuit};
-                QTreeWidgetItem* item = DIChannelList->topLevelItem(int(r));
-                item->setText(1, *kNames[state & 3]);
-                QFont f = item->font(1);
-                f.setBold(state == 1 || state == 3);
-                item->setFont(1, f);
-                item->setForeground(1, state >= 2 ? QBrush(Qt::red) : QBrush(Qt::black));
-            }
+        if (!FManager->ReadInputPoints(0, last + 1))
+            return false;
     }
+    return true;
+}
+
+void TDIOManagerExtDlg::ShowStates() {
+    const auto& t = Texts();
+    FShowing = true;
+    SafeModeEdit->setChecked(FManager->Protected);
+    for (size_t r = 0; r < FLayout.OutputPoints.size() && r < OutputBoxes.size(); ++r) {
+        const bool on = FManager->OutputState(FLayout.OutputPoints[r]) != 0;
+        SetStateText(OutputStates[r], on ? t.OnUpper : t.OffUpper, on, false);
+        OutputBoxes[r]->setChecked(on);
+    }
+    static const QString TDIDC_ExtChannelUnitLanguage::*kNames[] = {
+        &TDIDC_ExtChannelUnitLanguage::ContactOpened, &TDIDC_ExtChannelUnitLanguage::ContactClosed,
+        &TDIDC_ExtChannelUnitLanguage::LineBreak, &TDIDC_ExtChannelUnitLanguage::ShortCircuit};
+    for (size_t r = 0; r < FLayout.InputPoints.size() && int(r) < DIChannelList->topLevelItemCount(); ++r) {
+        const int state = FManager->InputState(FLayout.InputPoints[r]);
+        QTreeWidgetItem* item = DIChannelList->topLevelItem(int(r));
+        item->setText(1, t.*kNames[state & 3]);
+        QFont f = item->font(1);
+        f.setBold(state == 1 || state == 3);
+        item->setFont(1, f);
+        item->setForeground(1, state >= 2 ? QBrush(Qt::red) : QBrush(Qt::black));
+    }
+    FShowing = false;
+}
+
+void TDIOManagerExtDlg::Poll() {
+    if (ReadStates())
+        ShowStates();
 }
 
 void TDIOManagerExtDlg::BitBtnRefreshClick() {
-    Refresh();
+    Exchange(
+        [this] {
+            if (!ReadStates())
+                return false;
+            ShowStates();
+            return true;
+        },
+        Texts().ReadError);
 }
 
-void TDIOManagerExtDlg::TimerTimer() {
-    Refresh();
-}
-
-void TDIOManagerExtDlg::SetAll(bool Level) {
-    for (QCheckBox* box : OutputBoxes)
-        box->setChecked(Level);
-    FSetPending = true;
+void TDIOManagerExtDlg::SwitchRows(const std::vector<int>& Rows, bool On) {
+    const auto& outs = FLayout.OutputPoints;
+    if (outs.empty() || Rows.empty())
+        return;
+    ApplySetting(
+        [this, Rows, On, &outs] {
+            // The words as the device has them now: the outputs not named keep their state.
+            if (!ReadStates())
+                return false;
+            const int first = *std::min_element(outs.begin(), outs.end());
+            const int last = *std::max_element(outs.begin(), outs.end());
+            quint64 mask = 0;
+            for (int p = first; p <= last; ++p)
+                if (FManager->OutputState(p))
+                    mask |= quint64(1) << (p - first);
+            for (int r : Rows) {
+                const quint64 bit = quint64(1) << (outs[size_t(r)] - first);
+                mask = On ? (mask | bit) : (mask & ~bit);
+            }
+            return FManager->WriteOutputPoints(first, last - first + 1, mask);
+        },
+        [this] { return ReadStates(); }, [this] { ShowStates(); }, Texts().WriteError);
 }
 
 void TDIOManagerExtDlg::SetLowLevelBtnClick() {
-    SetAll(false);
+    std::vector<int> rows;
+    for (int r = 0; r < int(OutputBoxes.size()); ++r)
+        rows.push_back(r);
+    SwitchRows(rows, false);
 }
 
 void TDIOManagerExtDlg::SetHiLevelBtnClick() {
-    SetAll(true);
+    std::vector<int> rows;
+    for (int r = 0; r < int(OutputBoxes.size()); ++r)
+        rows.push_back(r);
+    SwitchRows(rows, true);
 }
 
 void TDIOManagerExtDlg::SpeedButtonAutoClick() {
     const bool autoOn = SpeedButtonAuto->isChecked();
     BitBtnRefresh->setVisible(!autoOn);
     if (autoOn)
-        Timer->Start();
+        StartPolling(kTickMs);
     else
-        Timer->Stop();
+        StopPolling();
 }
 
-void TDIOManagerExtDlg::ScrollBoxClick() {
-    FSetPending = true;
+void TDIOManagerExtDlg::SafeModeEditClick() {
+    const bool wanted = SafeModeEdit->isChecked();
+    ApplySetting(
+        [this, wanted] {
+            FManager->Protected = wanted;
+            QString error;
+            FManager->WriteMode(error);
+            return error.isEmpty();
+        },
+        [this] {
+            QString error;
+            return FManager->ReadMode(error);
+        },
+        [this] {
+            FShowing = true;
+            SafeModeEdit->setChecked(FManager->Protected);
+            FShowing = false;
+        },
+        Texts().ModeError);
 }
 
-void RegisterDIOManagerWindows(TDIOManagerForm& Form, TDIOManagerExtDlg& ExtDlg,
-                               const TDeviceRegister& Catalogue) {
+void RegisterDIOManagerWindows(TDIOManagerForm& Form, TDIOManagerExtDlg& ExtDlg) {
     QPointer<TDIOManagerForm> form(&Form);
     QPointer<TDIOManagerExtDlg> ext(&ExtDlg);
     ChannelWindows().Register(QStringLiteral("TDIOManagerForm"),
@@ -690,8 +720,8 @@ void RegisterDIOManagerWindows(TDIOManagerForm& Form, TDIOManagerExtDlg& ExtDlg,
                                       form->Execute(*Context.Module, *Context.Device);
                               });
     ChannelWindows().Register(QStringLiteral("TDIOManagerExtDlg"),
-                              [ext, &Catalogue](const TChannelWindowContext& Context) {
+                              [ext](const TChannelWindowContext& Context) {
                                   if (ext && Context.Module && Context.Device)
-                                      ext->Execute(*Context.Module, *Context.Device, Catalogue);
+                                      ext->Execute(*Context.Module, *Context.Device);
                               });
 }

@@ -3,10 +3,11 @@
 #include "bus/AccessPoint.h"
 #include "localization/DiscreteChannelLanguage.h"
 #include "model/BusSettings.h"
+#include "model/DIOManager.h"
 #include "model/DOChannel.h"
 #include "model/DeviceRegister.h"
 #include "model/ZUVOModule.h"
-#include "platform/ExchangeGuard.h"
+#include "localization/CommonWordsLanguage.h"
 #include "platform/ProcessTimer.h"
 #include "platform/Ticks.h"
 #include "platform/ui/DialogTitle.h"
@@ -150,9 +151,8 @@ int DOOutputIndexFor(TDOWindow Window, quint32 TypeCode, int Row) {
 }
 
 TDOChannelForm::TDOChannelForm(TWindowContext& Dm, TDOWindow Window, QWidget* parent)
-    : QDialog(parent), FDm(Dm), FWindow(Window) {
+    : TChannelWindow(Dm, parent), FWindow(Window) {
     setObjectName(DOWindowName(Window));
-    setModal(true);
     lbAddress = new QLabel(this);
     lbRate = new QLabel(this);
     ControlBox = new QCheckBox(this);
@@ -218,21 +218,23 @@ TDOChannelForm::~TDOChannelForm() = default;
 void TDOChannelForm::UpdateLanguage() {
     const auto& t = Texts();
     const QString blanks = FWindow == TDOWindow::KVD_DO ? QStringLiteral("  №") : QStringLiteral(" №");
-    if (FDm.CurrentDevice && FOutput)
-        setWindowTitle(t.Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(".") +
-                       t.Channel + blanks + QString::number(FChannelIndex + 1));
+    if (Context().CurrentDevice && FOutput)
+        setWindowTitle(Words().Module + QStringLiteral(": ") + Context().CurrentDevice->ModelName + QStringLiteral(".") +
+                       Words().Channel + blanks +
+                       QString::number(DiscreteChannelNumber(Context().CurrentDevice->TypeCode, FChannelIndex,
+                                                             Context().DeviceRegister)));
     else
         setWindowTitle(t.Caption);
     const QString address =
-        FDm.CurrentDevice ? HexAddressText(quint8(FDm.CurrentDevice->Address)) : QString();
-    lbAddress->setText(t.DeviceAddress + QStringLiteral(": ") + address);
-    lbRate->setText(t.BaudRate + QStringLiteral(": br") + QString::number(FDm.BusBaudRate()));
+        Context().CurrentDevice ? HexAddressText(quint8(Context().CurrentDevice->Address)) : QString();
+    lbAddress->setText(Words().DeviceAddress + QStringLiteral(": ") + address);
+    lbRate->setText(Words().BaudRate + QStringLiteral(": br") + QString::number(Context().BusBaudRate()));
     ControlLb->setText(t.Control);
     ControlGroup->setTitle(t.Control);
     SequenceBtn->setText(t.Sequence);
     PlayBtn->setText(t.Playback);
-    StartBtn->setText(FRunning ? t.Stop : t.Start);
-    CloseBtn->setText(t.Close);
+    StartBtn->setText(FRunning ? Words().Stop : Words().Start);
+    CloseBtn->setText(Words().Close);
     {
         const QSignalBlocker block(ModeBox);
         const int mode = FOutput && FOutput->Protected ? 1 : 0;
@@ -244,15 +246,19 @@ void TDOChannelForm::UpdateLanguage() {
     FitToTitle(this);
 }
 
-bool TDOChannelForm::Idle() const {
-    if (FBusy)
-        return false;
-    const TAccessPoint* ap = FOutput && FOutput->Module() ? FOutput->Module()->AP() : nullptr;
-    return !ap || !ap->Busy();
+TZUVOModule* TDOChannelForm::ExchangeModule() const {
+    return FOutput && FOutput->Module() ? FOutput->Module() : Context().CurrentModule;
 }
 
-void TDOChannelForm::Message(const QString& Text) {
-    ShowMessage(this, OnMessage, Text);
+QString TDOChannelForm::ObjectName() const {
+    const quint32 type = Context().CurrentTypeCode();
+    return Words().Channel.toLower() + QStringLiteral(" №") +
+           QString::number(DiscreteChannelNumber(type, Context().CurrentChannel, Context().DeviceRegister));
+}
+
+void TDOChannelForm::ShowMode() {
+    const QSignalBlocker block(ModeBox);
+    ModeBox->setCurrentIndex(FOutput && FOutput->Protected ? 1 : 0);
 }
 
 void TDOChannelForm::StopTimers() {
@@ -266,29 +272,25 @@ void TDOChannelForm::DrawState(int State) {
     Image->setPixmap(LampPicture(FPicture == 1));
 }
 
-bool TDOChannelForm::Load() {
-    TBusyCursor busy;
+bool TDOChannelForm::OpenChannel(QString& What, QString& Reason) {
     StopTimers();
     FRunning = false;
     FOutput = nullptr;
-    FChannelIndex = FDm.CurrentChannel;
-    TZUVOModule* module = FDm.CurrentModule;
-    const quint32 type = FDm.CurrentDevice ? FDm.CurrentDevice->TypeCode : 0xFFFF;
-    const int index = DOOutputIndexFor(FWindow, type, FDm.CurrentChannel);
-    if (!module || !FDm.CurrentDevice || index < 0)
+    FChannelIndex = Context().CurrentChannel;
+    TZUVOModule* module = Context().CurrentModule;
+    const quint32 type = Context().CurrentTypeCode();
+    const int index = DOOutputIndexFor(FWindow, type, Context().CurrentChannel);
+    TDOChannel* output = module && Context().CurrentDevice && index >= 0 ? module->DiscreteOutput(index) : nullptr;
+    if (!output) {
+        Reason = DOWindowName(FWindow);
         return false;
-    TDOChannel* output = module->DiscreteOutput(index);
-    if (!output)
-        return false;
-    {
-        TExchangeGuard guard(FBusy);
-        QString error;
-        if (!guard.Acquired() || !output->ReadSettings(dosProtected, error))
-            return false;
-        output->ReadOutput();
-        if (!module->Ok)
-            return false;
     }
+    QString error;
+    if (!output->ReadSettings(dosProtected, error))
+        return false;
+    output->ReadOutput();
+    if (!module->Ok)
+        return false;
     FOutput = output;
     FLoading = true;
     ControlBox->setChecked(output->State != 0);
@@ -298,25 +300,15 @@ bool TDOChannelForm::Load() {
     DrawState(output->State);
     if (FWindow == TDOWindow::DOChannel) {
         // The emulator plays no sequences of a real device's output.
-        SequenceBtn->setVisible(!FDm.EmulatorActive);
-        PlayBtn->setVisible(!FDm.EmulatorActive);
+        SequenceBtn->setVisible(!Context().EmulatorActive);
+        PlayBtn->setVisible(!Context().EmulatorActive);
     }
-    return true;
-}
-
-bool TDOChannelForm::Execute() {
-    if (!Load())
-        return false;
-    exec();
-    StopTimers();
-    FRunning = false;
     return true;
 }
 
 void TDOChannelForm::SetRunning(bool On) {
     FRunning = On;
-    const auto& t = Texts();
-    StartBtn->setText(On ? t.Stop : t.Start);
+    StartBtn->setText(On ? Words().Stop : Words().Start);
     SetTextColour(StartBtn, On ? QColor(Qt::red) : QColor(Qt::blue));
     ModeBox->setEnabled(!On);
     SequenceBtn->setEnabled(!On);
@@ -345,116 +337,111 @@ void TDOChannelForm::TimerTimer() {
     if (!FOutput || !FRunning)
         return;
     // Another exchange is waiting for its answer: this tick gives way, the next one writes.
-    if (!Idle())
-        return;
-    TExchangeGuard guard(FBusy);
-    const quint8 before = FOutput->State;
-    FOutput->SetOutput(ControlBox->isChecked());
-    if (FWindow == TDOWindow::DOChannel) {
-        if (!FOutput->Module()->Ok)
-            FOutput->State = before;
-        DrawState(FOutput->State);
-    }
+    Exchange(
+        [this] {
+            const quint8 before = FOutput->State;
+            FOutput->SetOutput(ControlBox->isChecked());
+            if (FWindow == TDOWindow::DOChannel) {
+                if (!FOutput->Module()->Ok)
+                    FOutput->State = before;
+                DrawState(FOutput->State);
+            }
+            return true;
+        },
+        {});
 }
 
 void TDOChannelForm::RelayStatusTimerTimer() {
-    if (!FOutput || !Idle())
+    if (!FOutput)
         return;
-    TExchangeGuard guard(FBusy);
-    FOutput->ReadOutput();
-    DrawState(FOutput->State);
+    Exchange(
+        [this] {
+            FOutput->ReadOutput();
+            DrawState(FOutput->State);
+            return true;
+        },
+        {});
 }
 
 void TDOChannelForm::ModeBoxChange(int Index) {
     if (FLoading || !FOutput || Index < 0)
         return;
-    if (!Idle()) {
-        // Refused, not failed: the box goes back to the mode the output has.
-        const QSignalBlocker block(ModeBox);
-        ModeBox->setCurrentIndex(FOutput->Protected ? 1 : 0);
-        return;
-    }
-    TExchangeGuard guard(FBusy);
-    FOutput->Protected = Index == 1;
     QString error;
-    bool ok;
-    {
-        TBusyCursor busy;
-        ok = FOutput->WriteSettings(dosProtected, error);
-    }
-    if (!ok)
-        Message(Texts().ModeError);
+    ApplySetting(
+        [&] {
+            FOutput->Protected = Index == 1;
+            return FOutput->WriteSettings(dosProtected, error);
+        },
+        [&] { return FOutput->ReadSettings(dosProtected, error); }, [this] { ShowMode(); },
+        Texts().ModeError);
 }
 
 void TDOChannelForm::SequenceBtnClick() {
-    if (!FOutput || FRunning || !Idle())
+    if (!FOutput || FRunning)
         return;
     const auto& st = SequenceEditorLanguage().Texts(CurrentLanguage());
     TPulseSequence sequence;
-    {
-        TExchangeGuard guard(FBusy);
-        std::optional<TBusyCursor> busy;
-        busy.emplace();
-        QString error;
-        if (!FOutput->ReadSettings(dosSequence, error)) {
-            busy.reset();
-            Message(st.ErrorReadingSequence);
-            return;
-        }
-        if (!FOutput->ReadSettings(dosStartValue, error)) {
-            busy.reset();
-            Message(st.ErrorReadingEntryLevel);
-            return;
-        }
-        sequence.StartValue = FOutput->StartValue;
-        // The model refuses a count beyond what an output holds; the editor's table must not be
-        // overrun whatever the count says.
-        const int count = std::min<int>(FOutput->StepCount, TDOChannel::kMaxSteps);
-        sequence.Durations.assign(FOutput->Steps.begin(), FOutput->Steps.begin() + count);
-    }
+    QString failed = st.ErrorReadingSequence;
+    const bool read = Exchange(
+        [&] {
+            QString error;
+            if (!FOutput->ReadSettings(dosSequence, error))
+                return false;
+            failed = st.ErrorReadingEntryLevel;
+            if (!FOutput->ReadSettings(dosStartValue, error))
+                return false;
+            sequence.StartValue = FOutput->StartValue;
+            // The model refuses a count beyond what an output holds; the editor's table must not be
+            // overrun whatever the count says.
+            const int count = std::min<int>(FOutput->StepCount, TDOChannel::kMaxSteps);
+            sequence.Durations.assign(FOutput->Steps.begin(), FOutput->Steps.begin() + count);
+            return true;
+        },
+        failed);
+    if (!read)
+        return;
     SequenceDlg->OnMessage = OnMessage;
     SequenceDlg->Setup(sequence);
-    const int result = OnRunDialog ? OnRunDialog(*SequenceDlg) : SequenceDlg->exec();
+    const int result = RunDialog(*SequenceDlg);
     if (result != QDialog::Accepted || !FOutput)
         return;
-    const TPulseSequence& edited = SequenceDlg->Sequence();
-    FOutput->StartValue = edited.StartValue;
-    FOutput->ClearSteps();
-    for (quint16 d : edited.Durations)
-        FOutput->AddStep(d);
+    const TPulseSequence edited = SequenceDlg->Sequence();
     // A status tick may still be waiting for the device; the write waits for nothing and must not
     // be lost, so it is tried again until the bus is free.
     const quint64 start = TickCount();
     while (!Idle() && TickCount() - start < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     if (!Idle()) {
-        Message(Texts().SequenceSaveError);
+        Message(FailureText(Texts().SequenceSaveError));
         return;
     }
-    TExchangeGuard guard(FBusy);
-    QString error;
-    bool ok;
-    {
-        TBusyCursor busy;
-        ok = FOutput->WriteSettings(dosStartValue, error) && FOutput->WriteSettings(dosSequence, error);
-    }
-    if (!ok)
-        Message(Texts().SequenceSaveError);
+    // Written, then read back: the device must hold what the editor showed.
+    ApplySetting(
+        [&] {
+            QString error;
+            FOutput->StartValue = edited.StartValue;
+            FOutput->ClearSteps();
+            for (quint16 d : edited.Durations)
+                FOutput->AddStep(d);
+            return FOutput->WriteSettings(dosStartValue, error) && FOutput->WriteSettings(dosSequence, error);
+        },
+        [&] {
+            QString error;
+            if (!FOutput->ReadSettings(dosSequence, error) || !FOutput->ReadSettings(dosStartValue, error))
+                return false;
+            const int count = std::min<int>(FOutput->StepCount, TDOChannel::kMaxSteps);
+            return FOutput->StartValue == edited.StartValue &&
+                   std::vector<quint16>(FOutput->Steps.begin(), FOutput->Steps.begin() + count) ==
+                       edited.Durations;
+        },
+        [] {}, Texts().SequenceSaveError);
 }
 
 void TDOChannelForm::PlayBtnClick() {
-    if (!FOutput || FRunning || !Idle())
+    if (!FOutput || FRunning)
         return;
-    bool ok;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        ok = FOutput->StartSequence();
-    }
-    if (!ok) {
-        Message(Texts().PlaybackError);
+    if (!Exchange([this] { return FOutput->StartSequence(); }, Texts().PlaybackError))
         return;
-    }
     // The picture follows the sequence as it plays, until Stop or until the window closes.
     if (RelayStatusTimer && (FWindow == TDOWindow::KVD_DO || FWindow == TDOWindow::KVD_DOR))
         RelayStatusTimer->Start();
@@ -498,7 +485,7 @@ void TDOChannelForm::done(int Result) {
     StopTimers();
     if (FRunning)
         SetRunning(false);
-    QDialog::done(Result);
+    TChannelWindow::done(Result);
 }
 
 void RegisterDOChannelWindows(TDOChannelForm& Do, TDOChannelForm& DoDlg, TDOChannelForm& Dos,

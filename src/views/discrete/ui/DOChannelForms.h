@@ -33,10 +33,11 @@ int DOOutputIndexFor(TDOWindow Window, quint32 TypeCode, int Row);
 // Drives one discrete output: the wanted state re-sent every tick while "Start" is active, the
 // standard or protected mode, the pulse sequence edited and played, and the output's state.
 //
-// Exchanges let window events run while they wait; every timer tick and button of the window gives
-// way (does nothing, says nothing) while another exchange of the window or on the bus is under way,
-// so that no exchange ever starts inside another. Both timers stop when the window closes.
-class TDOChannelForm : public QDialog {
+// Built on the channel-window kit: the first read opens the window or says why it cannot; every
+// timer tick and button of the window is an exchange of the kit, which gives way (does nothing, says
+// nothing) while another exchange of the window or on the bus is under way; a mode the device refuses
+// goes back to the device's mode, and the window says so. Both timers stop when the window closes.
+class TDOChannelForm : public TChannelWindow {
     Q_OBJECT
 public:
     static constexpr int kStatusMs = 500;
@@ -45,11 +46,9 @@ public:
     ~TDOChannelForm() override;
 
     TDOWindow Window() const { return FWindow; }
-    // Prepares the window for the context's CurrentModule / CurrentChannel without showing it; false (nothing
-    // to show) when the window does not serve the row or the output does not answer.
-    bool Load();
-    // Load, then the window modally; false when it did not open.
-    bool Execute();
+    // Load (the kit's) prepares the window for the context's CurrentModule / CurrentChannel without
+    // showing it; Execute shows it. Both say why when the window does not serve the row or the output
+    // does not answer.
     Q_INVOKABLE void UpdateLanguage();
 
     bool Running() const { return FRunning; }
@@ -66,10 +65,6 @@ public:
     TProcessTimer* RelayStatusTimer = nullptr; // status polling; none in TDOChannelDlg
     TSequenceEditorDlg* SequenceDlg = nullptr;
 
-    TMessageHook OnMessage;
-    // Runs the sequence editor; replaceable for tests.
-    std::function<int(QDialog& Dialog)> OnRunDialog;
-
 public Q_SLOTS:
     void StartBtnClick();
     void CloseBtnClick();
@@ -81,24 +76,23 @@ public Q_SLOTS:
     void ControlLbClick();
 
 protected:
+    bool OpenChannel(QString& What, QString& Reason) override;
+    TZUVOModule* ExchangeModule() const override;
+    QString ObjectName() const override;
     void reject() override;
     void done(int Result) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    // No exchange of the window and none on the bus is under way.
-    bool Idle() const;
     void SetRunning(bool On);
     void DrawState(int State);
-    void Message(const QString& Text);
     void StopTimers();
+    void ShowMode();
 
-    TWindowContext& FDm;
     TDOWindow FWindow;
     TDOChannel* FOutput = nullptr;
     int FChannelIndex = 0;
     bool FRunning = false;
-    bool FBusy = false;
     bool FLoading = false;
     int FPicture = 0;
 };

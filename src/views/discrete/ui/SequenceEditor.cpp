@@ -1,5 +1,6 @@
 #include "views/discrete/ui/SequenceEditor.h"
 
+#include "localization/CommonWordsLanguage.h"
 #include "localization/DiscreteChannelLanguage.h"
 #include "platform/ui/DialogTitle.h"
 
@@ -14,6 +15,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -24,7 +26,10 @@ const TSequenceEditorLanguage& Texts() {
 } // namespace
 
 QString PeriodDurationText(quint32 Units) {
-    const qint64 ms = qint64(Units) * TPulseSequence::kUnitMs;
+    return DurationMsText(qint64(Units) * TPulseSequence::kUnitMs);
+}
+
+QString DurationMsText(qint64 ms) {
     const qint64 seconds = ms / 1000;
     return QStringLiteral("%1:%2:%3, %4")
         .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
@@ -37,7 +42,8 @@ std::optional<quint16> PeriodUnits(int Hours, int Minutes, int Seconds, int Mill
     if (Hours < 0 || Minutes < 0 || Seconds < 0 || Milliseconds < 0)
         return std::nullopt;
     const qint64 ms = ((qint64(Hours) * 60 + Minutes) * 60 + Seconds) * 1000 + Milliseconds;
-    const qint64 units = ms / TPulseSequence::kUnitMs;
+    // The nearest whole step, half a step up.
+    const qint64 units = (ms + TPulseSequence::kUnitMs / 2) / TPulseSequence::kUnitMs;
     if (units > qint64(TPulseSequence::kMaxUnits))
         return std::nullopt;
     return quint16(units);
@@ -114,7 +120,8 @@ TPeriodDurationDlg::TPeriodDurationDlg(QWidget* parent) : QDialog(parent) {
     SecondsEdit = new QSpinBox(this);
     SecondsEdit->setRange(0, 59);
     MillisecondsEdit = new QSpinBox(this);
-    MillisecondsEdit->setRange(0, 900);
+    // Any milliseconds can be typed; the editor says what a value between the steps becomes.
+    MillisecondsEdit->setRange(0, 999);
     MillisecondsEdit->setSingleStep(TPulseSequence::kUnitMs);
     ApplyBtn = new QPushButton(this);
     ApplyBtn->setDefault(true);
@@ -167,8 +174,8 @@ void TPeriodDurationDlg::UpdateLanguage() {
     lbMinutes->setText(t.Minutes);
     lbSeconds->setText(t.Seconds);
     lbMilliseconds->setText(t.Milliseconds);
-    ApplyBtn->setText(t.Apply);
-    CloseBtn->setText(t.Close);
+    ApplyBtn->setText(Words().Apply);
+    CloseBtn->setText(Words().Close);
     FitToTitle(this);
 }
 
@@ -252,8 +259,8 @@ void TSequenceEditorDlg::UpdateLanguage() {
     EditBtn->setText(t.Edit);
     DeleteBtn->setText(t.Delete);
     DeleteAllBtn->setText(t.DeleteAll);
-    ApplyBtn->setText(t.Apply);
-    CloseBtn->setText(t.Close);
+    ApplyBtn->setText(Words().Apply);
+    CloseBtn->setText(Words().Close);
     PeriodDlg->UpdateLanguage();
     FitToTitle(this);
 }
@@ -285,13 +292,17 @@ std::optional<quint16> TSequenceEditorDlg::AskDuration(int Period, quint32 Units
     if (result != QDialog::Accepted)
         return std::nullopt;
     const qint64 ms = PeriodDlg->DurationMs();
-    if (ms < 0 || ms / TPulseSequence::kUnitMs > qint64(TPulseSequence::kMaxUnits)) {
+    const auto units = PeriodUnits(0, 0, 0, int(std::min<qint64>(ms, qint64(INT_MAX))));
+    if (ms < 0 || !units) {
         ShowMessage(this, OnMessage,
                     Texts().MaxDuration + QStringLiteral(": ") +
                         PeriodDurationText(TPulseSequence::kMaxUnits));
         return std::nullopt;
     }
-    return quint16(ms / TPulseSequence::kUnitMs);
+    // The device keeps whole steps: a value between them is not changed without a word.
+    if (qint64(*units) * TPulseSequence::kUnitMs != ms)
+        ShowMessage(this, OnMessage, Texts().NotAStep.arg(DurationMsText(ms), PeriodDurationText(*units)));
+    return *units;
 }
 
 void TSequenceEditorDlg::NewBtnClick() {

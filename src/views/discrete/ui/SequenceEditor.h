@@ -29,8 +29,9 @@ struct TPulseSequence {
 
 // "01:49:13, 500": the duration as a time of day and its milliseconds.
 QString PeriodDurationText(quint32 Units);
-// A duration given in hours, minutes, seconds and milliseconds in units of 100 ms (milliseconds
-// below a unit are dropped); nothing when it exceeds TPulseSequence::kMaxUnits.
+QString DurationMsText(qint64 Milliseconds);
+// A duration given in hours, minutes, seconds and milliseconds in units of 100 ms, the nearest
+// (half a unit up); nothing when it exceeds TPulseSequence::kMaxUnits.
 std::optional<quint16> PeriodUnits(int Hours, int Minutes, int Seconds, int Milliseconds);
 
 // The timing diagram: starts at the entry level and toggles at the end of every period.
