@@ -113,7 +113,9 @@ TEST_F(SensorBusWindow, OpensOnTheChosenBusWithItsSensorsAndPolls) {
     EXPECT_EQ(window->BusCombo->currentText(), QStringLiteral("Bus 3"));
     EXPECT_EQ(window->BusIndexLb->text(), QStringLiteral("3"));
     EXPECT_EQ(window->SensorCountLb->text(), QStringLiteral("3"));
-    EXPECT_EQ(window->SensorIndexLb->text(), QStringLiteral("-1"));
+    // No sensor chosen yet: no index shown (not "-1").
+    EXPECT_TRUE(window->SensorIndexLb->text().isEmpty()) << window->SensorIndexLb->text().toStdString();
+    EXPECT_TRUE(window->SwapIndexLb->text().isEmpty());
     ASSERT_EQ(window->Model()->rowCount(), 4);
     EXPECT_EQ(Cell(0, TSensorListModel::cSensor), QStringLiteral("Mcu"));
     EXPECT_EQ(Cell(1, TSensorListModel::cSensor), QStringLiteral("28FF4A1B2C3D4E5F"));
@@ -148,6 +150,36 @@ TEST_F(SensorBusWindow, HostStartsAndStopsPollingAndClosingWhileRunningOnlyStops
     EXPECT_FALSE(host.Running());
     EXPECT_TRUE(host.isVisible());
     EXPECT_TRUE(host.ControlPanel->NewDeviceBtn->isEnabled());
+}
+
+// Refilling the list (the "Update list" button, another bus, a language) keeps the window's width.
+TEST_F(SensorBusWindow, RefreshingTheListKeepsTheWindowsWidth) {
+    QApplication::processEvents();
+    const int listWidth = window->SensorView->minimumWidth();
+    const int hostWidth = host.width();
+    for (int i = 0; i < 3; ++i) {
+        window->FillSensorList();
+        window->UpdateLanguage();
+        QApplication::processEvents();
+        EXPECT_EQ(window->SensorView->minimumWidth(), listWidth) << i;
+        EXPECT_EQ(host.width(), hostWidth) << i;
+    }
+    // Selecting and letting go of a sensor shows its index, then nothing.
+    SelectRows({1});
+    EXPECT_EQ(window->SensorIndexLb->text(), QStringLiteral("0"));
+    SelectRows({});
+    EXPECT_TRUE(window->SensorIndexLb->text().isEmpty());
+}
+
+// A list that cannot be read says so, naming the device, the bus and why.
+TEST_F(SensorBusWindow, AListThatCannotBeReadSaysWhy) {
+    line.SetResponder([](const QByteArray&) { return QByteArray(); });
+    messages.clear();
+    window->FillSensorList();
+    ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages[0].startsWith(SensorBusTexts().ErrorReading)) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("KVD-VEVA-BUS 0x01, bus 3"))) << messages[0].toStdString();
+    EXPECT_EQ(window->Model()->rowCount(), 0);
 }
 
 TEST_F(SensorBusWindow, SwapIsForTwoDifferentSensorsOnly) {
