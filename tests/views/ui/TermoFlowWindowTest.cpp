@@ -323,7 +323,9 @@ TEST_F(RsWindow, RowsFollowTheDeviceCountWithinTheModulesChannels) {
     object.SetRefuse([](bool w, quint8, quint16 p, quint32) { return !w && p == 0; });
     form.RefreshBtn->click();
     EXPECT_EQ(form.RowCount(), 0);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("The number of channels could not be read")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The number of channels could not be read\nKVD-RS-VIXPro")))
+        << messages[0].toStdString();
     EXPECT_EQ(form.MeasureTimeEdit->text(), QStringLiteral("2000"));
     EXPECT_FALSE(form.MeasureTimeBtn->isEnabled());
 }
@@ -364,14 +366,16 @@ TEST_F(RsWindow, ADirectCounterTakesItsPartnerAlongAndTheOddLastChannelGoesAlone
     form.ChooseType(2, fctDirectCounter);
     EXPECT_EQ(types(), (std::vector<quint32>{3, 3, 4, 1, 4}));
     EXPECT_EQ(shown(3), 1);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Channel 4: error writing \"Channel type\"")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Channel 4: error writing \"Channel type\"\n")));
     // The channel itself refuses: nothing else is written and the list goes back.
     messages.clear();
     object.SetRefuse([](bool w, quint8 o, quint16 p, quint32) { return w && o == 1 && p == 10; });
     form.ChooseType(0, fctDirectCounter);
     EXPECT_EQ(types(), (std::vector<quint32>{3, 3, 4, 1, 4}));
     EXPECT_EQ(shown(0), 3);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Channel 1: error writing \"Channel type\"")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Channel 1: error writing \"Channel type\"\n")));
 }
 
 TEST_F(RsWindow, PollsConnectedChannelsAndEditsWriteThroughOrGoBack) {
@@ -410,8 +414,10 @@ TEST_F(RsWindow, PollsConnectedChannelsAndEditsWriteThroughOrGoBack) {
     EXPECT_EQ(Cell(form.SettingsTable, 2, TKvdRsDlg::scResponseTime), QStringLiteral("0.5"));
     form.ChooseSource(2, TKvdRsDlg::lcAlarmSource, fsConsumption);
     EXPECT_EQ(form.AlarmSourceBoxes[2]->currentIndex(), 0);
-    EXPECT_EQ(messages, (QStringList{QStringLiteral("Channel 3: error writing \"Response time\""),
-                                     QStringLiteral("Channel 3: error writing \"Alarm\"")}));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Channel 3: error writing \"Response time\"\nKVD-RS")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Channel 3: error writing \"Alarm\"\n")));
     EXPECT_FALSE(dm.CurrentModule->Modified);
     form.ChooseSource(3, TKvdRsDlg::lcRelaySource, fsFlowSpeed);
     form.ChooseFront(3, 1);
@@ -475,7 +481,8 @@ TEST_F(RsWindow, ThePolynomialDialogShowsWhatTheDeviceHoldsAndWritesAllSix) {
     shown.clear();
     form.PolynomialBtnClick(0);
     EXPECT_TRUE(shown.isEmpty());
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Channel 1: the polynomial could not be read")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Channel 1: the polynomial could not be read\n")));
 
     Shots(form, QStringLiteral("kvd-rs"));
     form.Pages->setCurrentIndex(1);
