@@ -542,20 +542,21 @@ bool TKVD_VEVA_BUSDlg::Idle() const {
 }
 
 bool TKVD_VEVA_BUSDlg::Exchange(const std::function<bool()>& Work, const QString& Failure, bool Wait) {
-    bool ok = false;
+    bool ok = false, ran = false;
     {
         TExchangeGuard guard(FBusy);
         if (guard.Acquired()) {
             std::optional<TWaitCursor> cursor;
             if (Wait)
                 cursor.emplace();
+            ran = true;
             ok = Work();
         }
     }
     // Shown after the guard is released: the message box runs events, and a poll they start must not
-    // find the line taken.
-    if (!ok && !Failure.isEmpty())
-        Message(Failure);
+    // find the line taken. A click that gave way to another exchange sent nothing and says nothing.
+    if (ran && !ok && !Failure.isEmpty())
+        Message(FailureText(Failure));
     return ok;
 }
 
@@ -803,10 +804,14 @@ void TKVD_VEVA_BUSDlg::EditBtnClick() {
 void TKVD_VEVA_BUSDlg::PowerCheckClick() {
     if (!FDevice || FBus < 0)
         return;
+    // Written, then read back: the box shows what the device holds, and a refusal says so.
     const bool on = PowerCheck->isChecked();
-    if (Exchange([&] { return FDevice->WritePowerActive(FBus, on); }, T().ErrorWritingController))
+    const bool written = Exchange([&] { return FDevice->WritePowerActive(FBus, on); }, QString());
+    if (written)
         FModule->Modified = true;
     FillBusOptions();
+    if (!written)
+        Message(FailureText(T().ErrorWritingController) + QStringLiteral("\n") + Words().ShownAgain);
 }
 
 void TKVD_VEVA_BUSDlg::OptionsBtnClick() {

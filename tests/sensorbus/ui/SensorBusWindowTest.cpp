@@ -6,6 +6,7 @@
 #include "sensorbus/ui/WndFramework.h"
 
 #include "../Thermometer.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/Localization.h"
 #include "localization/SensorBusLanguage.h"
 #include "model/ZUVOModule.h"
@@ -226,7 +227,9 @@ TEST_F(SensorBusWindow, LimitsRoundTripThroughTheDialog) {
     thermo.FailWrite(13, 3);
     SelectRows({1});
     window->EditBtn->click();
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Error writing into controller")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Error writing into controller\nKVD-VEVA-BUS 0x01, bus 3: ")))
+        << messages[0].toStdString();
     EXPECT_EQ(Cell(1, TSensorListModel::cAlarm), QStringLiteral("No"));
 }
 
@@ -248,7 +251,8 @@ TEST_F(SensorBusWindow, ScanFillsTheListAgainOrReportsTheFailure) {
     messages.clear();
     thermo.FailWrite(3, 0);
     window->UpdateBtn->click();
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Command writing error")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Command writing error\n"))) << messages[0].toStdString();
 }
 
 TEST_F(SensorBusWindow, IdentifierListsOpenAndSave) {
@@ -338,8 +342,19 @@ TEST_F(SensorBusWindow, ActivePoweringAndImageToDisk) {
     const QByteArray before = ReadFileBytes(fileName);
     thermo.FailWrite(13, 1);
     window->ImageToDiskBtn->click();
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Error reading from controller")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Error reading from controller\n")));
     EXPECT_EQ(ReadFileBytes(fileName), before);
+
+    // Active powering the device refuses: the box shows the device's value again, and says so.
+    messages.clear();
+    thermo.FailWrite(3, 8);
+    window->PowerCheck->click();
+    EXPECT_EQ(thermo.BusOptions(2), 1u);
+    EXPECT_TRUE(window->PowerCheck->isChecked());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Error writing into controller\n")));
+    EXPECT_TRUE(messages[0].contains(Words().ShownAgain)) << messages[0].toStdString();
 }
 
 TEST_F(SensorBusWindow, ImageEditorLoadsEditsAndWritesToTheDevice) {
