@@ -188,7 +188,8 @@ TEST_F(CliSettings, AChannelThatFailsPartWayIsReportedInEnglish) {
         EXPECT_TRUE(r.out.contains(QStringLiteral("channel %1 (object %1)\n").arg(n))) << r.out.toStdString();
     EXPECT_EQ(r.out.count(QLatin1String("  range: ")), 8) << r.out.toStdString();
     EXPECT_EQ(r.out.count(QLatin1String("  accuracy class: ")), 8);
-    EXPECT_EQ(r.out.count(QLatin1String("  LED limits: not read (Error reading the LED indication limits)\n")), 8)
+    EXPECT_EQ(
+        r.out.count(QLatin1String("  LED limits: not read (Error reading the LED indication limits)\n")), 8)
         << r.out.toStdString();
     EXPECT_FALSE(r.out.contains(QLatin1String("range: not read")));
 

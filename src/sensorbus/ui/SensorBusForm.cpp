@@ -519,7 +519,8 @@ void TKVD_VEVA_BUSDlg::FitColumns() {
     SensorView->resizeColumnsToContents();
     const int columns = header->length();
     header->setStretchLastSection(true);
-    const int width = columns + 2 * SensorView->frameWidth() + SensorView->verticalScrollBar()->sizeHint().width();
+    const int width =
+        columns + 2 * SensorView->frameWidth() + SensorView->verticalScrollBar()->sizeHint().width();
     SensorView->setMinimumWidth(std::max(width, 600));
 }
 
@@ -529,7 +530,8 @@ QString TKVD_VEVA_BUSDlg::FailureText(const QString& What) const {
     QString place;
     if (FProps)
         place = FProps->ModelName + QStringLiteral(" 0x") +
-                QStringLiteral("%1").arg(FProps->Address, 2, 16, QLatin1Char('0')).toUpper() + QStringLiteral(", ");
+                QStringLiteral("%1").arg(FProps->Address, 2, 16, QLatin1Char('0')).toUpper() +
+                QStringLiteral(", ");
     place += T().Bus.toLower() + QStringLiteral(" ") + QString::number(FBus + 1);
     return What + QStringLiteral("\n") + place + QStringLiteral(": ") + why;
 }

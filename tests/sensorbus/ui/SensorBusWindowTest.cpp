@@ -179,7 +179,8 @@ TEST_F(SensorBusWindow, AListThatCannotBeReadSaysWhy) {
     window->FillSensorList();
     ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(messages[0].startsWith(SensorBusTexts().ErrorReading)) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("KVD-VEVA-BUS 0x01, bus 3"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("KVD-VEVA-BUS 0x01, bus 3")))
+        << messages[0].toStdString();
     EXPECT_EQ(window->Model()->rowCount(), 0);
 }
 
@@ -228,7 +229,8 @@ TEST_F(SensorBusWindow, LimitsRoundTripThroughTheDialog) {
     SelectRows({1});
     window->EditBtn->click();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Error writing into controller\nKVD-VEVA-BUS 0x01, bus 3: ")))
+    EXPECT_TRUE(
+        messages[0].startsWith(QStringLiteral("Error writing into controller\nKVD-VEVA-BUS 0x01, bus 3: ")))
         << messages[0].toStdString();
     EXPECT_EQ(Cell(1, TSensorListModel::cAlarm), QStringLiteral("No"));
 }
@@ -252,7 +254,8 @@ TEST_F(SensorBusWindow, ScanFillsTheListAgainOrReportsTheFailure) {
     thermo.FailWrite(3, 0);
     window->UpdateBtn->click();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Command writing error\n"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Command writing error\n")))
+        << messages[0].toStdString();
 }
 
 TEST_F(SensorBusWindow, IdentifierListsOpenAndSave) {

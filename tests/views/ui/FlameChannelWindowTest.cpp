@@ -3,8 +3,8 @@
 #include "views/special/ui/FlameChannelForms.h"
 
 #include "ViewsUiSupport.h"
-#include "localization/CommonWordsLanguage.h"
 #include "localization/ChannelLanguage.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/FlameLanguage.h"
 #include "model/SensorChannelModules.h"
 #include "model/SensorChannelTexts.h"
@@ -187,7 +187,8 @@ TEST_F(FlameWindow, OpensWithEverySettingShownAndPollsTheComponentsAndTheStatus)
     EXPECT_FALSE(form->Polling());
     ASSERT_EQ(messages.size(), 1);
     // It says what failed, then the device, the controller and why.
-    EXPECT_TRUE(messages[0].startsWith(SensorChannelTexts().FlameReadDC + QStringLiteral("\nKVD-FLAME-BUS 0x01, ")))
+    EXPECT_TRUE(
+        messages[0].startsWith(SensorChannelTexts().FlameReadDC + QStringLiteral("\nKVD-FLAME-BUS 0x01, ")))
         << messages[0].toStdString();
     // Closing stops it too.
     object.SetRefuse({});
@@ -200,7 +201,8 @@ TEST_F(FlameWindow, AWindowWhoseReadFailsDoesNotOpen) {
     object.SetRefuse([](bool, quint8 o, quint16 p, quint32) { return o == kFlame && p == 15; });
     EXPECT_FALSE(form->Load());
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(SensorChannelTexts().FlameReadRelayLags + QStringLiteral("\nKVD-FLAME-BUS")))
+    EXPECT_TRUE(
+        messages[0].startsWith(SensorChannelTexts().FlameReadRelayLags + QStringLiteral("\nKVD-FLAME-BUS")))
         << messages[0].toStdString();
 }
 
@@ -305,7 +307,8 @@ TEST_F(FlameWindow, ARelayUnderManualControlIsSwitchedThroughItsDiscreteOutput) 
     form->RelayChecks[1]->click();
     EXPECT_FALSE(form->RelayChecks[1]->isChecked());
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Relay K2 was not switched\n"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Relay K2 was not switched\n")))
+        << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(Words().ShownAgain));
 
     // The relay's own state is read when the window opens.

@@ -102,9 +102,9 @@ TEST(HealthControllerWindow, ReadsEverythingAndApplyWritesTheEdits) {
     ASSERT_EQ(rig.messages.size(), 1) << rig.messages.join(';').toStdString();
     EXPECT_TRUE(rig.messages[0].startsWith(Words().Written)) << rig.messages[0].toStdString();
     const auto& t = HealthCtrlLanguage().Texts(liEnglish);
-    for (const QString& line : {t.TimeoutMs + QStringLiteral(" = 4294967295"),
-                                t.ResetCondition + QStringLiteral(" = ") + t.CallToModule,
-                                t.DOStates + QStringLiteral(" = 1F")})
+    for (const QString& line :
+         {t.TimeoutMs + QStringLiteral(" = 4294967295"),
+          t.ResetCondition + QStringLiteral(" = ") + t.CallToModule, t.DOStates + QStringLiteral(" = 1F")})
         EXPECT_TRUE(rig.messages[0].contains(line)) << line.toStdString();
     EXPECT_EQ(rig.Ctrl().ReadTimeout(), 0xFFFFFFFFu);
     EXPECT_TRUE(rig.Ctrl().ReadResetCondition());
@@ -187,7 +187,8 @@ TEST(HealthControllerWindow, ARefusedWriteNamesTheSettingAndShowsTheDevice) {
     EXPECT_FALSE(rig.Run());
     const auto& t = HealthCtrlLanguage().Texts(liEnglish);
     ASSERT_EQ(rig.messages.size(), 1) << rig.messages.join(';').toStdString();
-    EXPECT_TRUE(rig.messages[0].startsWith(t.WriteFailedAt.arg(t.TimeoutMs))) << rig.messages[0].toStdString();
+    EXPECT_TRUE(rig.messages[0].startsWith(t.WriteFailedAt.arg(t.TimeoutMs)))
+        << rig.messages[0].toStdString();
     EXPECT_TRUE(rig.messages[0].contains(Words().ShownAgain));
     EXPECT_EQ(rig.Ctrl().ReadTimeout(), 1500u);
     EXPECT_EQ(rig.Ctrl().ReadSafeStates(), 0x5Au);
@@ -204,11 +205,14 @@ TEST(HealthControllerWindow, AnalogOutputWindowHasItsOwnWordsAndCaptionsAreTheFa
     EXPECT_EQ(ao.TimeoutPositive, QStringLiteral("Timeout must be positive value"));
     const auto family = HealthControllerFamilyFor(QStringLiteral("TIntactnessControllerAODlg"), 2);
     EXPECT_EQ(&HealthControllerTexts(family), &ao);
-    EXPECT_EQ(&HealthControllerTexts(HealthControllerFamilyFor(QStringLiteral("TIntactnessControllerDOSDlg"), 7)),
-              &HealthCtrlLanguage().Texts(liEnglish));
-    EXPECT_EQ(HealthControllerCaption(QStringLiteral("TIntactnessControllerP340Dlg"), QStringLiteral("P340"), 3),
-              QStringLiteral("Module: P340.Channel №4"));
-    EXPECT_EQ(HealthControllerCaption(QStringLiteral("TIntactnessControllerDOSDlg"), QStringLiteral("KVD-DOS-BUS"), 8),
+    EXPECT_EQ(
+        &HealthControllerTexts(HealthControllerFamilyFor(QStringLiteral("TIntactnessControllerDOSDlg"), 7)),
+        &HealthCtrlLanguage().Texts(liEnglish));
+    EXPECT_EQ(
+        HealthControllerCaption(QStringLiteral("TIntactnessControllerP340Dlg"), QStringLiteral("P340"), 3),
+        QStringLiteral("Module: P340.Channel №4"));
+    EXPECT_EQ(HealthControllerCaption(QStringLiteral("TIntactnessControllerDOSDlg"),
+                                      QStringLiteral("KVD-DOS-BUS"), 8),
               QStringLiteral("Module: KVD-DOS-BUS.Channel  №9"));
 }
 

@@ -6,19 +6,19 @@
 #include "bus/PowerRSBus.h"
 #include "localization/CommonWordsLanguage.h"
 #include "localization/Localization.h"
-#include "model/WindowContext.h"
 #include "model/AnalogInputModules.h"
 #include "model/DiscreteModules.h"
 #include "model/UMMCChannel.h"
+#include "model/WindowContext.h"
 #include "options/AdminOptions.h"
 #include "platform/ProcessTimer.h"
 #include "protocol/ByteOrder.h"
 #include "support/LanguageRestored.h"
 #include "support/ModbusSlave.h"
 #include "support/ScriptedDevice.h"
-#include "views/kit/ChannelWindows.h"
 #include "views/device/PropertySheet.h"
 #include "views/device/ui/PropertySheetDlg.h"
+#include "views/kit/ChannelWindows.h"
 #include "views/special/ui/SMDlg.h"
 
 #include <QCheckBox>
@@ -204,7 +204,8 @@ TEST_F(StepperWindow, APortThatCannotOpenKeepsTheWindowClosed) {
     EXPECT_FALSE(opened);
     EXPECT_FALSE(dlg.MapRunning());
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("/nonexistent/tty-stepper"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("/nonexistent/tty-stepper")))
+        << messages[0].toStdString();
 }
 
 TEST_F(StepperWindow, TrafficPageListsFramesWhileAsked) {
@@ -541,7 +542,8 @@ TEST_F(StreamControllerWindow, ImpulseGeneratorAndASilentDevice) {
     device.SetSilent(true);
     EXPECT_FALSE(dlg.Load(*sheet, QStringLiteral("DOF"), QString(), QString(), false));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Error reading parameters\n"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Error reading parameters\n")))
+        << messages[0].toStdString();
     EXPECT_TRUE(messages[0].endsWith(Words().NoAnswer)) << messages[0].toStdString();
     EXPECT_EQ(Value(0), QStringLiteral("not read"));
 }

@@ -164,7 +164,8 @@ TEST_F(TcWindow, RowsFollowTheDeviceCountWithinTheThirteenChannels) {
                 QStringLiteral("The device reports 20 channels; the module has 13, only these are shown"));
         }
         if (c.Reported < 0) {
-            EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The number of channels could not be read\nKVD-TC-BUS")))
+            EXPECT_TRUE(messages[0].startsWith(
+                QStringLiteral("The number of channels could not be read\nKVD-TC-BUS")))
                 << messages[0].toStdString();
         }
         // Nothing past the thirteenth object is ever asked for.
@@ -324,7 +325,8 @@ TEST_F(RsWindow, RowsFollowTheDeviceCountWithinTheModulesChannels) {
     form.RefreshBtn->click();
     EXPECT_EQ(form.RowCount(), 0);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The number of channels could not be read\nKVD-RS-VIXPro")))
+    EXPECT_TRUE(
+        messages[0].startsWith(QStringLiteral("The number of channels could not be read\nKVD-RS-VIXPro")))
         << messages[0].toStdString();
     EXPECT_EQ(form.MeasureTimeEdit->text(), QStringLiteral("2000"));
     EXPECT_FALSE(form.MeasureTimeBtn->isEnabled());

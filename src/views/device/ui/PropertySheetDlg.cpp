@@ -11,8 +11,8 @@
 #include "model/ZUVOModule.h"
 #include "options/AdminOptions.h"
 #include "platform/ui/DialogTitle.h"
-#include "views/kit/ChannelWindows.h"
 #include "views/device/PropertySheet.h"
+#include "views/kit/ChannelWindows.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -54,7 +54,8 @@ QString AccessText(TSheetAccess Access) {
 
 } // namespace
 
-TPropertySheetDlg::TPropertySheetDlg(TWindowContext& Context, QWidget* parent) : TChannelWindow(Context, parent) {
+TPropertySheetDlg::TPropertySheetDlg(TWindowContext& Context, QWidget* parent)
+    : TChannelWindow(Context, parent) {
     setObjectName(QStringLiteral("TPropertySheetDlg"));
     auto* root = new QVBoxLayout(this);
     auto* head = new QGridLayout();
@@ -328,7 +329,8 @@ void TPropertySheetDlg::ReadDataBtnClick() {
     const int type = TypeBox->currentIndex();
     // The message names the registers asked for, the device and why it failed.
     const auto hex = [](int Register) {
-        return QStringLiteral("0x%1").arg(QStringLiteral("%1").arg(Register & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper());
+        return QStringLiteral("0x%1").arg(
+            QStringLiteral("%1").arg(Register & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper());
     };
     const int first = FChannel->DataBase() + offset;
     const QString what = Texts().ErrorReadingData + QStringLiteral(" (") + hex(first) + QStringLiteral("–") +
@@ -383,7 +385,8 @@ void TPropertySheetDlg::WriteDataBtnClick() {
             Message(t.ErrorWritingData);
         return;
     }
-    Exchange([&] { return FChannel->WriteData(quint8(OffsetEdit->value()), text, type); }, t.ErrorWritingData);
+    Exchange([&] { return FChannel->WriteData(quint8(OffsetEdit->value()), text, type); },
+             t.ErrorWritingData);
 }
 
 void RegisterPropertySheetWindows(TPropertySheetDlg& Dlg, const TAdminOptions& Options) {

@@ -8,9 +8,9 @@
 #include "model/DeviceRegister.h"
 #include "model/Helper.h"
 #include "model/SensorChannelModules.h"
+#include "model/WindowContext.h"
 #include "platform/ProcessTimer.h"
 #include "platform/ui/DialogTitle.h"
-#include "model/WindowContext.h"
 #include "views/kit/ChannelWindows.h"
 #include "views/special/SensorChannelTables.h"
 #include "views/special/ui/SensorTableSupport.h"
@@ -265,12 +265,13 @@ TKvdRsDlg::~TKvdRsDlg() = default;
 void TKvdRsDlg::UpdateLanguage() {
     const auto& t = Texts();
     if (Context().CurrentDevice && FModule)
-        setWindowTitle(t.Module + QStringLiteral(": ") + Context().CurrentDevice->ModelName + QStringLiteral(". ") +
-                       t.RsCaption);
+        setWindowTitle(t.Module + QStringLiteral(": ") + Context().CurrentDevice->ModelName +
+                       QStringLiteral(". ") + t.RsCaption);
     else
         setWindowTitle(t.RsCaption);
-    lbAddress->setText(t.DeviceAddress + QStringLiteral(": ") +
-                       (Context().CurrentDevice ? HexAddressText(quint8(Context().CurrentDevice->Address)) : QString()));
+    lbAddress->setText(
+        t.DeviceAddress + QStringLiteral(": ") +
+        (Context().CurrentDevice ? HexAddressText(quint8(Context().CurrentDevice->Address)) : QString()));
     Pages->setTabText(0, t.TabSettings);
     Pages->setTabText(1, t.TabLimits);
     Pages->setTabText(2, t.TabMeasurements);

@@ -116,7 +116,6 @@ public:
     std::vector<QComboBox*> TypeBoxes, FrontBoxes, AlarmSourceBoxes, RelaySourceBoxes;
     std::vector<QPushButton*> PolynomialBtns, ResetBtns;
 
-
 public Q_SLOTS:
     void TimerTimer();
     void RefreshBtnClick();

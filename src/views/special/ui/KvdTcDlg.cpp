@@ -8,9 +8,9 @@
 #include "model/DeviceRegister.h"
 #include "model/Helper.h"
 #include "model/SensorChannelModules.h"
+#include "model/WindowContext.h"
 #include "platform/ProcessTimer.h"
 #include "platform/ui/DialogTitle.h"
-#include "model/WindowContext.h"
 #include "views/kit/ChannelWindows.h"
 #include "views/special/SensorChannelTables.h"
 #include "views/special/ui/SensorTableSupport.h"
@@ -113,12 +113,13 @@ TKvdTcDlg::~TKvdTcDlg() = default;
 void TKvdTcDlg::UpdateLanguage() {
     const auto& t = Texts();
     if (Context().CurrentDevice && FModule)
-        setWindowTitle(t.Module + QStringLiteral(": ") + Context().CurrentDevice->ModelName + QStringLiteral(". ") +
-                       t.TcCaption);
+        setWindowTitle(t.Module + QStringLiteral(": ") + Context().CurrentDevice->ModelName +
+                       QStringLiteral(". ") + t.TcCaption);
     else
         setWindowTitle(t.TcCaption);
-    lbAddress->setText(t.DeviceAddress + QStringLiteral(": ") +
-                       (Context().CurrentDevice ? HexAddressText(quint8(Context().CurrentDevice->Address)) : QString()));
+    lbAddress->setText(
+        t.DeviceAddress + QStringLiteral(": ") +
+        (Context().CurrentDevice ? HexAddressText(quint8(Context().CurrentDevice->Address)) : QString()));
     QStringList headers;
     for (int c = 0; c < colCount; ++c)
         headers << ColumnName(c);
