@@ -16,6 +16,7 @@
 #include "model/DiscreteModules.h"
 #include "options/AdminOptions.h"
 #include "protocol/NerixModule.h"
+#include "support/LineContext.h"
 #include "support/PtyBridge.h"
 #include "views/discrete/ui/DIOManagerForm.h"
 
@@ -133,7 +134,8 @@ struct TRig {
     TPowerRsBus bus;
     TComPortAccessPoint ap;
     TKVDDIOBUS module;
-    TDeviceRegister catalogue;
+    // What the window reads of the program: the catalogue and the device it works on.
+    TLineContext context;
     TAdminOptions options;
     TDeviceProps device;
     // Requests for the inputs word (object 17, property 0) and their answers, as they passed.
@@ -142,7 +144,7 @@ struct TRig {
     TClock::time_point FAsked;
 
     TRig() {
-        BuildDeviceRegister(catalogue);
+        BuildDeviceRegister(context.DeviceRegister);
         bus.SetPortName(bridge.PathB());
         bus.SetInputTimeout(150);
         ap.SetBus(&bus);
@@ -197,7 +199,7 @@ void InputChangeToRow(benchmark::State& State) {
         latencies.clear();
         rig.InputReads.clear();
         rig.InputReadMs.clear();
-        TDIOManagerForm form(rig.catalogue, rig.options);
+        TDIOManagerForm form(rig.context, rig.options);
         std::mt19937 random(12345);
         // The next change's moment, set on the emulator thread; the row it should bring.
         std::atomic<qint64> changedNs{0};
@@ -280,7 +282,7 @@ void PollingCpu(benchmark::State& State) {
     size_t polls = 0;
     bool opened = true;
     for (auto _ : State) {
-        TDIOManagerForm form(rig.catalogue, rig.options);
+        TDIOManagerForm form(rig.context, rig.options);
         double w0 = 0, p0 = 0, e0 = 0;
         TClock::time_point t0;
         opened = rig.RunWindow(form, [&](TDIOManagerForm& Form, std::function<void()> Close) {

@@ -11,6 +11,7 @@
 #include "protocol/NerixModule.h"
 
 #include <QJsonArray>
+#include <map>
 
 namespace {
 
@@ -71,37 +72,88 @@ QString OnOff(bool On) {
     return On ? QStringLiteral("on") : QStringLiteral("off");
 }
 
-void PrintText(QTextStream& out, quint16 Type, int Number, const TSimpleChannel& c) {
+// The settings a channel could not give, by read step, with the reason. What was read is shown all
+// the same; what was not is marked instead of showing a value the device never sent.
+using TUnread = std::map<int, QString>;
+
+QString NotRead(const QString& Reason) {
+    return QStringLiteral("not read (%1)").arg(Reason);
+}
+
+void PrintText(QTextStream& out, quint16 Type, int Number, const TSimpleChannel& c, const TUnread& Unread) {
+    const auto unread = [&](int Step) { return Unread.find(Step); };
     out << "channel " << Number << " (object " << c.Accessor.ObjectNumber << ")\n";
-    out << "  range: " << RangeText(c.RangeCode) << "\n";
+    if (auto u = unread(ssRangeCode); u != Unread.end())
+        out << "  range: " << NotRead(u->second) << "\n";
+    else
+        out << "  range: " << RangeText(c.RangeCode) << "\n";
     out << "  ranges:";
-    if (c.Ranges.Count() == 0)
-        out << " none";
-    for (int i = 0; i < c.Ranges.Count(); ++i) {
-        const TRangeRec& r = *c.Ranges.Items(i);
-        out << "\n    " << RangeText(r.Code) << ", attribute " << r.Attribute << ", coefficients "
-            << FloatText(r.Coefficient1) << ", " << FloatText(r.Coefficient2);
+    if (auto u = unread(ssRangeList); u != Unread.end()) {
+        out << " " << NotRead(u->second);
+    } else {
+        if (c.Ranges.Count() == 0)
+            out << " none";
+        for (int i = 0; i < c.Ranges.Count(); ++i) {
+            const TRangeRec& r = *c.Ranges.Items(i);
+            out << "\n    " << RangeText(r.Code) << ", attribute " << r.Attribute << ", coefficients "
+                << FloatText(r.Coefficient1) << ", " << FloatText(r.Coefficient2);
+        }
     }
     out << "\n";
-    out << "  accuracy class: " << c.AccuracyClass << "\n";
-    out << "  filter cutoff: "
-        << (c.FilterCutoff == 0 ? QStringLiteral("off") : FloatText(c.FilterCutoff) + QStringLiteral(" Hz"))
-        << "\n";
-    out << "  response time: " << c.ResponseTime << " ms\n";
-    out << "  normalization: " << OnOff(c.Normalization) << "\n";
-    out << "  polynomial: A " << FloatText(c.Polynomial[0]) << ", B " << FloatText(c.Polynomial[1]) << ", C "
-        << FloatText(c.Polynomial[2]) << "\n";
-    out << "  flags: 0x" << QString::number(c.Flags, 16).toUpper().rightJustified(8, QLatin1Char('0'))
-        << "\n";
-    out << "    polynomial: " << OnOff(c.PolynomialOn()) << "\n";
-    out << "    thermocompensation: " << OnOff(c.ThermoCompensationOn()) << "\n";
-    out << "    result format: " << ResultFormatText(c.ResultFormat()) << "\n";
-    if (Type == kTypeWithInputSwitch)
-        out << "    input: " << OnOff(c.InputEnabled()) << "\n";
-    else
-        out << "    byte sequence: " << ByteSequenceText(c.ByteSequence()) << "\n";
-    out << "    RMS points: " << c.RmsPoints() << "\n";
-    out << "  LED limits: " << FloatText(c.LedLow) << " .. " << FloatText(c.LedHigh) << Qt::endl;
+    const auto line = [&](const char* Name, int Step, const QString& Value) {
+        const auto u = unread(Step);
+        out << "  " << Name << ": " << (u == Unread.end() ? Value : NotRead(u->second)) << "\n";
+    };
+    line("accuracy class", ssAccuracyClass, QString::number(c.AccuracyClass));
+    line("filter cutoff", ssFilterCutoff,
+         c.FilterCutoff == 0 ? QStringLiteral("off") : FloatText(c.FilterCutoff) + QStringLiteral(" Hz"));
+    line("response time", ssResponseTime, QString::number(c.ResponseTime) + QStringLiteral(" ms"));
+    line("normalization", ssNormalization, OnOff(c.Normalization));
+    line("polynomial", ssPolynomial,
+         QStringLiteral("A %1, B %2, C %3")
+             .arg(FloatText(c.Polynomial[0]), FloatText(c.Polynomial[1]), FloatText(c.Polynomial[2])));
+    if (auto u = unread(ssFlags); u != Unread.end()) {
+        out << "  flags: " << NotRead(u->second) << "\n";
+    } else {
+        out << "  flags: 0x" << QString::number(c.Flags, 16).toUpper().rightJustified(8, QLatin1Char('0'))
+            << "\n";
+        out << "    polynomial: " << OnOff(c.PolynomialOn()) << "\n";
+        out << "    thermocompensation: " << OnOff(c.ThermoCompensationOn()) << "\n";
+        out << "    result format: " << ResultFormatText(c.ResultFormat()) << "\n";
+        if (Type == kTypeWithInputSwitch)
+            out << "    input: " << OnOff(c.InputEnabled()) << "\n";
+        else
+            out << "    byte sequence: " << ByteSequenceText(c.ByteSequence()) << "\n";
+        out << "    RMS points: " << c.RmsPoints() << "\n";
+    }
+    line("LED limits", ssLedLimits, FloatText(c.LedLow) + QStringLiteral(" .. ") + FloatText(c.LedHigh));
+    out.flush();
+}
+
+// The JSON names of the read steps, for the "unread" object.
+QString StepKey(int Step) {
+    switch (Step) {
+    case ssAccuracyClass:
+        return QStringLiteral("accuracyClass");
+    case ssRangeCode:
+        return QStringLiteral("range");
+    case ssRangeList:
+        return QStringLiteral("ranges");
+    case ssFilterCutoff:
+        return QStringLiteral("filterCutoff");
+    case ssResponseTime:
+        return QStringLiteral("responseTime");
+    case ssNormalization:
+        return QStringLiteral("normalization");
+    case ssPolynomial:
+        return QStringLiteral("polynomial");
+    case ssFlags:
+        return QStringLiteral("flags");
+    case ssLedLimits:
+        return QStringLiteral("ledLimits");
+    default:
+        return QStringLiteral("step%1").arg(Step);
+    }
 }
 
 QJsonObject RangeJson(quint16 Code) {
@@ -146,6 +198,26 @@ QJsonObject Json(const TCliOptions& o, quint16 Type, int Number, const TSimpleCh
             {QStringLiteral("flags"), flags},
             {QStringLiteral("ledLow"), FloatJson(c.LedLow)},
             {QStringLiteral("ledHigh"), FloatJson(c.LedHigh)}};
+}
+
+// As Json, with what was not read as null and named in "unread" with its reason.
+QJsonObject JsonWithUnread(const TCliOptions& o, quint16 Type, int Number, const TSimpleChannel& c,
+                           const TUnread& Unread) {
+    QJsonObject object = Json(o, Type, Number, c);
+    if (Unread.empty())
+        return object;
+    QJsonObject unread;
+    for (const auto& [step, reason] : Unread) {
+        unread.insert(StepKey(step), reason);
+        if (step == ssLedLimits) {
+            object.insert(QStringLiteral("ledLow"), QJsonValue());
+            object.insert(QStringLiteral("ledHigh"), QJsonValue());
+        } else {
+            object.insert(StepKey(step), QJsonValue());
+        }
+    }
+    object.insert(QStringLiteral("unread"), unread);
+    return object;
 }
 
 int RunSettings(const TCliOptions& o, TCliIo& Io) {
@@ -195,23 +267,33 @@ int RunSettings(const TCliOptions& o, TCliIo& Io) {
     const int last = o.Channel > 0 ? o.Channel : count;
     for (int number = first; number <= last; ++number) {
         TSimpleChannel& channel = *module.AnalogInput(number - 1);
-        QString error;
-        if (!channel.ReadSettings(ssCommon, error)) {
+        // Step by step, so that one setting the device does not give (the eight-channel inputs have no
+        // LED limits) does not hide the others: each failure is reported, the rest shown.
+        TUnread unread;
+        for (int step : channel.SettingSteps(false)) {
+            QString error;
+            if (!channel.ReadSettings(step, error))
+                unread[step] = error.isEmpty() ? NoAnswerText(o.Address, line.AP()) : error;
+        }
+        if (!unread.empty()) {
             ++failures;
             QJsonObject details = where;
             details.insert(QStringLiteral("channel"), number);
             details.insert(QStringLiteral("object"), channel.Accessor.ObjectNumber);
-            Io.Fail(QStringLiteral("channel %1 (object %2): %3")
-                        .arg(number)
-                        .arg(channel.Accessor.ObjectNumber)
-                        .arg(error),
-                    details);
-            continue;
+            for (const auto& [step, reason] : unread) {
+                QJsonObject what = details;
+                what.insert(QStringLiteral("setting"), StepKey(step));
+                Io.Fail(QStringLiteral("channel %1 (object %2): %3")
+                            .arg(number)
+                            .arg(channel.Accessor.ObjectNumber)
+                            .arg(reason),
+                        what);
+            }
         }
         if (Io.Json())
-            Io.PrintJson(Json(o, type, number, channel));
+            Io.PrintJson(JsonWithUnread(o, type, number, channel, unread));
         else
-            PrintText(Io.Out(), type, number, channel);
+            PrintText(Io.Out(), type, number, channel, unread);
     }
     return failures ? kExitFailed : kExitOk;
 }
@@ -229,8 +311,9 @@ TCliCommand MakeSettingsCommand() {
         QStringLiteral("Reads the device's type, then every setting of each of its analog inputs: the range\n"
                        "with its name and unit, the device's list of ranges, accuracy class, filter cutoff,\n"
                        "response time, normalization, user polynomial, the flags word decoded and the LED\n"
-                       "limits. A device without analog inputs is refused with status 1; a channel that\n"
-                       "cannot be read is reported and the others still shown (status 1).");
+                       "limits. A device without analog inputs is refused with status 1; a setting that\n"
+                       "cannot be read is reported, shown as \"not read\" beside what was read, and the\n"
+                       "others still shown (status 1).");
     c.Options = {AddressOption(), ChannelOption(),
                  JsonOption(QStringLiteral("print one JSON object per channel; errors as JSON on stderr")),
                  LogOption()};

@@ -8,8 +8,8 @@
 #define DVV_DEVICE_PROPS_TEXTS(X)                                                                                \
     X(Caption) X(DeviceAddress) X(BaudRate) X(CommProtocol) X(Parity) X(StopBits) X(ResponseTimeout) X(ByteOrder) \
     X(Service) X(PageObjects) X(ColObjectNumber) X(ColObjectType) X(ColNote) X(Properties) X(HealthMarker)       \
-    X(PageFlash) X(SaveToFlash) X(RestoreFromFlash) X(Apply) X(Cancel) X(MsgSaveError) X(MsgSaved) X(MsgNotSaved) \
-    X(MsgAskSave) X(MsgChanging) X(MsgRescan) X(MsgAfterDetecting) X(MsgSaveIntoFlash)
+    X(PageFlash) X(SaveToFlash) X(RestoreFromFlash) X(MsgSaveError) X(MsgSaved) X(MsgNotSaved) \
+    X(MsgAskSave) X(Discard) X(MsgChanging) X(MsgRescan) X(MsgAfterDetecting) X(MsgSaveIntoFlash)
 // clang-format on
 
 struct TDevicePropsLanguage : TAppLocalization {

@@ -12,15 +12,15 @@
     X(RelayLags) X(RelayK1) X(RelayK2) X(RelayK3) X(RelayK4) X(Algorithm) X(DimmingRelayOff) X(AutoRestart)      \
     X(IndicationOff) X(Channel1Off) X(Channel2Off) X(Relays) X(ManualControl) X(RelayState) X(Levels)           \
     X(LevelsCaption) X(Level) X(AnalogOutput) X(AOSource) X(SourceAC) X(SourceDC) X(SourceOther) X(InputStart)  \
-    X(InputStop) X(OutputStart) X(OutputStop) X(Apply) X(Set) X(Restart) X(ZeroCorrection) X(Refresh) X(Start)  \
-    X(Stop) X(Close) X(Ok) X(Cancel) X(NotANumber) X(NotALag) X(RetryWrite) X(SwitchFailed) X(RestartSent)      \
+    X(InputStop) X(OutputStart) X(OutputStop) X(Set) X(Restart) X(ZeroCorrection) X(Refresh)                     \
+    X(NotANumber) X(NotALag) X(RetryWrite) X(SwitchFailed) X(RestartSent)      \
     X(ZeroCorrected) X(RelayNotRead)
 
 #define DVV_FOTO_FORM_TEXTS(X)                                                                                   \
     X(Caption) X(Module) X(DeviceAddress) X(Settings) X(HPFCutoff) X(FilterCutoff) X(FilterCutoff2)              \
     X(TimeConstant) X(JumpLevel) X(RecoveryCycles) X(DACCode) X(RegulatorOn) X(PolynomialOn) X(Polynomial)      \
     X(NormCoefficients) X(NormCoefficient1) X(NormCoefficient2) X(NotWritten) X(Values) X(Temperature)          \
-    X(ADCVoltage) X(ADCCode) X(Result) X(Amplitude) X(Read) X(Write) X(Start) X(Stop) X(Close) X(NotANumber)    \
+    X(ADCVoltage) X(ADCCode) X(Result) X(Amplitude) X(Read) X(Write) X(NotANumber)    \
     X(NotACount) X(Written) X(NoAnswer)
 // clang-format on
 

@@ -38,7 +38,7 @@ TTableReport CheckLanguageTable(const char* module, const TLanguageLocalization<
 // serial settings dialog, and the catalogue's names.
 // clang-format off
 #define DVV_MAIN_UNIT_TEXTS(X)                                                                                   \
-    X(Title) X(LiteTitle) X(MenuExit) X(MenuBus) X(MenuDevices) X(MenuService) X(MenuConnectionTest)             \
+    X(Title) X(LiteTitle) X(MenuExit) X(MenuBus) X(MenuDevices) X(MenuService) X(MenuLanguages) X(MenuConnectionTest)             \
     X(MenuVirtualTools) X(MenuSignalGenerator) X(MenuTester) X(MenuRemoteContact) X(ActBusSettings) X(ActConnect) \
     X(ActFindDevices) X(ActDevSettings) X(ActTestConnection) X(ActShowRangesList) X(ActGenerator) X(ActTester)    \
     X(ActRemoteContact) X(ActChangeMode) X(ActOscilloscope) X(ActHelp) X(ActOrderProducts) X(ActAbout)            \

@@ -14,6 +14,7 @@ const TRow kRows[] = {
     {&T::MenuBus, {"Bus", "Шина", "Шина", "Bus", "Bus", "Bus"}},
     {&T::MenuDevices, {"Devices", "Устройства", "Пристрої", "Geräte", "Dispositivos", "Appareils"}},
     {&T::MenuService, {"Service", "Сервис", "Сервіс", "Service", "Servicio", "Service"}},
+    {&T::MenuLanguages, {"Languages", "Языки", "Мови", "Sprachen", "Idiomas", "Langues"}},
     {&T::MenuConnectionTest, {"Connection test", "Тест связи", "Тест зв'язку", "Verbindungstest", "Prueba de conexión", "Test de connexion"}},
     {&T::MenuVirtualTools, {"Virtual tools", "Виртуальные приборы", "Віртуальні прилади", "Virtuelle Instrumente", "Instrumentos virtuales", "Instruments virtuels"}},
     {&T::MenuSignalGenerator, {"Signal generator", "Генератор сигналов", "Генератор сигналів", "Signalgenerator", "Generador de señales", "Générateur de signaux"}},

@@ -8,7 +8,7 @@
 // clang-format off
 #define DVV_SM_DIALOG_TEXTS(X)                                                                                    \
     X(Caption) X(Registers) X(Chart) X(Traffic) X(Description) X(Value) X(Register) X(Unit) X(ShowTraffic)       \
-    X(Clear) X(CopyToClipboard) X(Close) X(Input) X(Out) X(In) X(PortError) X(TimeS) X(Series) X(Editable)       \
+    X(Clear) X(CopyToClipboard) X(Input) X(Out) X(In) X(PortError) X(TimeS) X(Series) X(Editable)       \
     X(Module) X(State) X(Running) X(NoAnswer) X(UnitHz) X(UnitS) X(UnitPcs)                                       \
     X(DescOptions) X(DescMinClock) X(DescMaxClock) X(DescAcceleratingTime) X(DescDeltaClk) X(DescModbusParameter1) \
     X(DescTemperature) X(DescStepCounter) X(DescRegStatus) X(DescClock) X(DescMoveRight) X(DescStepCount)        \
@@ -30,8 +30,8 @@ TSMDlgLanguageLocalization& SMDlgLanguage();
 // The property-sheet window of the channel kinds whose window is a list of typed properties.
 // clang-format off
 #define DVV_PROPERTY_SHEET_TEXTS(X)                                                                               \
-    X(Caption) X(DeviceAddress) X(BaudRate) X(Module) X(Channel) X(Property) X(Value) X(Unit) X(Limits)          \
-    X(Access) X(ReadOnly) X(ReadWrite) X(WriteOnly) X(Refresh) X(Apply) X(ToFlash) X(Close) X(ErrorReading)       \
+    X(Caption) X(DeviceAddress) X(BaudRate) X(Property) X(Value) X(Unit) X(Limits)          \
+    X(Access) X(ReadOnly) X(ReadWrite) X(WriteOnly) X(Refresh) X(ToFlash) X(ErrorReading)       \
     X(ErrorWriting) X(BadValue) X(OutOfLimits) X(FlashSaved) X(FlashFailed) X(LiteFlash) X(Written)              \
     X(NothingChanged) X(NotRead) X(Unchanged)                                                                      \
     X(FreqFrequency) X(FreqCounter) X(StreamFrequency) X(StreamMask) X(StreamMode)                                \

@@ -12,7 +12,7 @@
     X(ColRelayMax) X(Yes) X(No) X(Mcu) X(Error) X(NoHumidity) X(UpdateList) X(Swap) X(Edit) X(OpenMacs)          \
     X(SaveMacs) X(ImageToDisk) X(Images) X(Options) X(ActivePowering) X(DefaultRelay) X(On) X(Off) X(Search)     \
     X(BusScan) X(Limits) X(AllowSound) X(AllowRelay) X(AlarmMinimum) X(AlarmMaximum) X(RelayMinimum)             \
-    X(RelayMaximum) X(Apply) X(Cancel) X(AdditionalOptions) X(RelayActiveDefault) X(ErrorTempValue)              \
+    X(RelayMaximum) X(AdditionalOptions) X(RelayActiveDefault) X(ErrorTempValue)              \
     X(ErrorHumValue) X(MaxJump) X(CommandWritingError) X(BusScanningError) X(ErrorWritingController)            \
     X(ValueAboveNull) X(MacWritingError) X(FileReadingError) X(DataNotSaved) X(ParametersSaved)                  \
     X(ErrorSavingParameters) X(ErrorInLineValue) X(ErrorInLineLength) X(IncorrectMacValue) X(IncorrectMacLength) \

@@ -10,7 +10,7 @@
 #define DVV_TERMO_FLOW_TEXTS(X)                                                                                  \
     X(TcCaption) X(RsCaption) X(Module) X(DeviceAddress) X(ColChannel) X(ColEnabled) X(ColTemperature)           \
     X(ColAlarm) X(ColAlarmLow) X(ColAlarmHigh) X(ColRelay) X(ColRelayLow) X(ColRelayHigh) X(Controller)          \
-    X(Sensor) X(SensorError) X(NoAnswer) X(RelayNormalState) X(Refresh) X(Start) X(Stop) X(Close) X(Ok) X(Cancel) \
+    X(Sensor) X(SensorError) X(NoAnswer) X(RelayNormalState) X(Refresh)                                           \
     X(Set) X(MsgCountFailed) X(MsgTooManyChannels) X(MsgReadFailed) X(MsgWriteFailed) X(NotANumber)             \
     X(TabSettings) X(TabMeasurements) X(ColConnected) X(ColType) X(Type0) X(Type1) X(Type2) X(Type3) X(Type4)    \
     X(ColFront) X(FrontRear) X(FrontFront) X(ColResponseTime) X(ColImpulseWeight) X(SourceOff)                   \

@@ -98,7 +98,7 @@ int main(int argc, char* argv[]) {
     RegisterAnalogInputWindow(*new TKVD_AIK_ChannelForm(*dm, form.get()));
     RegisterDIOManagerWindows(*new TDIOManagerForm(*dm, *options->AdminOptions(), form.get()),
                               *new TDIOManagerExtDlg(*dm, form.get()));
-    RegisterHealthControllerWindows(*new THealthControllerDlg(form.get()));
+    RegisterHealthControllerWindows(*new THealthControllerDlg(*dm, form.get()));
     RegisterDOChannelWindows(*new TDOChannelForm(*dm, TDOWindow::KVD_DO, form.get()),
                              *new TDOChannelForm(*dm, TDOWindow::DOChannel, form.get()),
                              *new TDOChannelForm(*dm, TDOWindow::KVD_DOS, form.get()),
@@ -123,8 +123,8 @@ int main(int argc, char* argv[]) {
     RegisterKvdTcWindow(*new TKvdTcDlg(*dm, form.get()));
     RegisterKvdRsWindow(*new TKvdRsDlg(*dm, form.get()));
     RegisterAIK12Window(*new TAIK12Dlg(*dm, form.get()));
-    RegisterSMWindow(*new TSMDlg(dm->Bus, form.get()), *dm);
-    RegisterPropertySheetWindows(*new TPropertySheetDlg(form.get()), *options->AdminOptions());
+    RegisterSMWindow(*new TSMDlg(*dm, dm->Bus, form.get()), *dm);
+    RegisterPropertySheetWindows(*new TPropertySheetDlg(*dm, form.get()), *options->AdminOptions());
     QPointer<TFileMgrDlg> fileMgr(new TFileMgrDlg(form.get()));
     ChannelWindows().Register(QStringLiteral("TFileMgrDlg"), [fileMgr](const TChannelWindowContext& c) {
         if (fileMgr)

@@ -177,13 +177,21 @@ TEST_F(CliSettings, AChannelThatFailsPartWayIsReportedInEnglish) {
     ASSERT_TRUE(emulator.Ready()) << emulator.Out().toStdString();
     TCliRun r = Cli(Args(bridge.PathB(), {"--address", "1", "--tries", "1", "--timeout", "250"}));
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
     for (int n = 1; n <= 8; ++n)
         EXPECT_TRUE(
             r.err.contains(QStringLiteral("dovuvavarovod-cli: channel %1 (object %1): Error reading the LED "
                                           "indication limits\n")
                                .arg(n)))
             << r.err.toStdString();
+    // What was read is shown all the same, and what was not is marked so.
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_TRUE(r.out.contains(QStringLiteral("channel %1 (object %1)\n").arg(n))) << r.out.toStdString();
+    EXPECT_EQ(r.out.count(QLatin1String("  range: ")), 8) << r.out.toStdString();
+    EXPECT_EQ(r.out.count(QLatin1String("  accuracy class: ")), 8);
+    EXPECT_EQ(
+        r.out.count(QLatin1String("  LED limits: not read (Error reading the LED indication limits)\n")), 8)
+        << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QLatin1String("range: not read")));
 
     r = Cli(Args(bridge.PathB(),
                  {"--address", "1", "--channel", "8", "--json", "--tries", "1", "--timeout", "250"}));
@@ -193,6 +201,14 @@ TEST_F(CliSettings, AChannelThatFailsPartWayIsReportedInEnglish) {
     EXPECT_EQ(error[0].value(QLatin1String("channel")).toInt(), 8);
     EXPECT_EQ(error[0].value(QLatin1String("object")).toInt(), 8);
     EXPECT_EQ(error[0].value(QLatin1String("type")).toInt(), 1);
+    EXPECT_EQ(error[0].value(QLatin1String("setting")).toString(), QStringLiteral("ledLimits"));
+    const auto shown = JsonLines(r.out);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].value(QLatin1String("channel")).toInt(), 8);
+    EXPECT_TRUE(shown[0].value(QLatin1String("ledLow")).isNull());
+    EXPECT_TRUE(shown[0].value(QLatin1String("range")).isObject());
+    EXPECT_EQ(shown[0].value(QLatin1String("unread")).toObject().value(QLatin1String("ledLimits")).toString(),
+              QStringLiteral("Error reading the LED indication limits"));
 }
 
 TEST_F(CliSettings, ThroughModbusRegisters) {

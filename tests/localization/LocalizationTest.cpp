@@ -1,4 +1,8 @@
+#include "localization/DIOManagerLanguage.h"
+#include "localization/DeviceViewsLanguage.h"
 #include "localization/LanguageTables.h"
+#include "localization/ModbusMapLanguage.h"
+#include "localization/SensorBusLanguage.h"
 
 #include <QObject>
 #include <gtest/gtest.h>
@@ -122,6 +126,25 @@ TEST(Localization, BroadcastReachesWhatHasUpdateLanguage) {
     BroadcastUpdateLanguage({&a, &plain, nullptr, &b});
     EXPECT_EQ(a.Updates, 1);
     EXPECT_EQ(b.Updates, 1);
+}
+
+// The Ukrainian texts about the device's flash memory say it in Ukrainian, not half in English.
+template <class Table> QStringList MixedFlashTexts(Table& Localization) {
+    QStringList mixed;
+    const auto& texts = Localization.Language(2);
+    for (const auto& [name, field] : std::remove_cvref_t<decltype(texts)>::Fields())
+        if ((texts.*field).contains(QLatin1String("Flash")))
+            mixed << QString::fromLatin1(name) + QStringLiteral(": ") + texts.*field;
+    return mixed;
+}
+
+TEST(Localization, UkrainianFlashTextsAreUkrainian) {
+    QStringList mixed;
+    mixed << MixedFlashTexts(DevicePropsLanguage()) << MixedFlashTexts(DIOManagerLanguage())
+          << MixedFlashTexts(PropertySheetLanguage()) << MixedFlashTexts(SensorBusLanguage());
+    EXPECT_TRUE(mixed.isEmpty()) << mixed.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(DevicePropsLanguage().Texts(liUkrainian).MsgAskSave,
+              QStringLiteral("Зберегти налаштування у флеш-пам'ять?"));
 }
 
 } // namespace

@@ -140,7 +140,9 @@ TEST(DeviceSettings, WhatClosingDoesFirst) {
         for (bool changed : {false, true})
             for (bool lite : {false, true})
                 EXPECT_EQ(CloseOutcomeFor(applied, changed, false, lite), O::Close);
-    EXPECT_EQ(CloseOutcomeFor(false, false, true, false), O::NotSavedMessage); // Cancel
+    // Cancel with settings not in flash: offered to save them, whatever was edited and dropped.
+    EXPECT_EQ(CloseOutcomeFor(false, false, true, false), O::AskToSave);
+    EXPECT_EQ(CloseOutcomeFor(false, true, true, false), O::AskToSave);
     EXPECT_EQ(CloseOutcomeFor(true, true, true, false), O::NotSavedMessage); // the device is rescanned first
     EXPECT_EQ(CloseOutcomeFor(true, false, true, false), O::AskToSave);
     // Lite mode offers no save.

@@ -1,6 +1,7 @@
 #include "sensorbus/ui/SensorBusForm.h"
 
 #include "bus/AccessPoint.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/SensorBusLanguage.h"
 #include "model/DeviceRegister.h"
 #include "model/ZUVOModule.h"
@@ -231,8 +232,8 @@ void TSensorLimitsDlg::UpdateLanguage() {
     AlarmMaxLb->setText(t.AlarmMaximum);
     RelayMinLb->setText(t.RelayMinimum);
     RelayMaxLb->setText(t.RelayMaximum);
-    ApplyBtn->setText(t.Apply);
-    CancelBtn->setText(t.Cancel);
+    ApplyBtn->setText(Words().Apply);
+    CancelBtn->setText(Words().Cancel);
 }
 
 // ---- additional options ----
@@ -301,8 +302,8 @@ void TAddOptionsDlg::UpdateLanguage() {
     ErrorTempLb->setText(t.ErrorTempValue);
     ErrorHumLb->setText(t.ErrorHumValue);
     JumpLb->setText(t.MaxJump);
-    ApplyBtn->setText(t.Apply);
-    CancelBtn->setText(t.Cancel);
+    ApplyBtn->setText(Words().Apply);
+    CancelBtn->setText(Words().Cancel);
 }
 
 // ---- scan progress ----
@@ -510,10 +511,29 @@ void TKVD_VEVA_BUSDlg::Execute(TWndFrameworkDlg& Host, TZUVOModule* Module, cons
 void TKVD_VEVA_BUSDlg::FitColumns() {
     // The list is as wide as its columns need, in every language: no column hides behind a scroll
     // bar when the window opens.
+    // Measured from what the columns need, not from the header's length: the last section is
+    // stretched to the view, so its length would add the scroll bar and frames once more at every
+    // refill and the window would grow each time.
+    QHeaderView* header = SensorView->horizontalHeader();
+    header->setStretchLastSection(false);
     SensorView->resizeColumnsToContents();
-    const int width = SensorView->horizontalHeader()->length() + 2 * SensorView->frameWidth() +
-                      SensorView->verticalScrollBar()->sizeHint().width();
+    const int columns = header->length();
+    header->setStretchLastSection(true);
+    const int width =
+        columns + 2 * SensorView->frameWidth() + SensorView->verticalScrollBar()->sizeHint().width();
     SensorView->setMinimumWidth(std::max(width, 600));
+}
+
+QString TKVD_VEVA_BUSDlg::FailureText(const QString& What) const {
+    const TAccessPoint* ap = FModule ? FModule->AP() : nullptr;
+    const QString why = ap && !ap->LastError().isEmpty() ? ap->LastError() : Words().NoAnswer;
+    QString place;
+    if (FProps)
+        place = FProps->ModelName + QStringLiteral(" 0x") +
+                QStringLiteral("%1").arg(FProps->Address, 2, 16, QLatin1Char('0')).toUpper() +
+                QStringLiteral(", ");
+    place += T().Bus.toLower() + QStringLiteral(" ") + QString::number(FBus + 1);
+    return What + QStringLiteral("\n") + place + QStringLiteral(": ") + why;
 }
 
 bool TKVD_VEVA_BUSDlg::Idle() const {
@@ -524,20 +544,21 @@ bool TKVD_VEVA_BUSDlg::Idle() const {
 }
 
 bool TKVD_VEVA_BUSDlg::Exchange(const std::function<bool()>& Work, const QString& Failure, bool Wait) {
-    bool ok = false;
+    bool ok = false, ran = false;
     {
         TExchangeGuard guard(FBusy);
         if (guard.Acquired()) {
             std::optional<TWaitCursor> cursor;
             if (Wait)
                 cursor.emplace();
+            ran = true;
             ok = Work();
         }
     }
     // Shown after the guard is released: the message box runs events, and a poll they start must not
-    // find the line taken.
-    if (!ok && !Failure.isEmpty())
-        Message(Failure);
+    // find the line taken. A click that gave way to another exchange sent nothing and says nothing.
+    if (ran && !ok && !Failure.isEmpty())
+        Message(FailureText(Failure));
     return ok;
 }
 
@@ -601,8 +622,10 @@ void TKVD_VEVA_BUSDlg::UpdateSelection() {
         const auto& r = FModel->Rows();
         return row >= 0 && row < int(r.size()) ? r[size_t(row)].Sensor : -1;
     };
-    SensorIndexLb->setText(QString::number(rows.empty() ? -1 : sensorOf(rows[0])));
-    SwapIndexLb->setText(QString::number(rows.size() == 2 ? sensorOf(rows[1]) : -1));
+    // No sensor chosen: nothing to show (not an index of -1).
+    auto indexText = [](int Sensor) { return Sensor < 0 ? QString() : QString::number(Sensor); };
+    SensorIndexLb->setText(indexText(rows.empty() ? -1 : sensorOf(rows[0])));
+    SwapIndexLb->setText(indexText(rows.size() == 2 ? sensorOf(rows[1]) : -1));
     const bool device = FActions && FDevice && FBus >= 0;
     SwapBtn->setEnabled(device && rows.size() == 2 && rows[0] != 0 && rows[1] != 0 && rows[0] != rows[1]);
     EditBtn->setEnabled(device && rows.size() == 1 && FDevice->HasSignalling() &&
@@ -613,8 +636,8 @@ void TKVD_VEVA_BUSDlg::ClearList() {
     FModel->SetRows({});
     BusIndexLb->setText(QString::number(FBus + 1));
     SensorCountLb->clear();
-    SensorIndexLb->setText(QStringLiteral("-1"));
-    SwapIndexLb->setText(QStringLiteral("-1"));
+    SensorIndexLb->clear();
+    SwapIndexLb->clear();
 }
 
 void TKVD_VEVA_BUSDlg::NewDevice() {
@@ -669,11 +692,15 @@ void TKVD_VEVA_BUSDlg::FillSensorList() {
     TWaitCursor wait;
     ClearList();
     std::vector<TSensorRow> rows;
-    FDevice->FillSensorList(FBus, rows);
+    const bool read = FDevice->FillSensorList(FBus, rows);
     if (FDevice->LastFailure() == TSensorBusDevice::TFailure::TooManySensors) {
         Message(T().TooManySensors.arg(FDevice->LastCount()).arg(kMaxSensors));
         return;
     }
+    // A list that could not be read says so, naming the device, the bus and why; what was read
+    // before the failure stays in the list.
+    if (!read)
+        Message(FailureText(T().ErrorReading));
     if (rows.empty())
         return;
     SensorCountLb->setText(QString::number(int(rows.size()) - 1));
@@ -779,10 +806,14 @@ void TKVD_VEVA_BUSDlg::EditBtnClick() {
 void TKVD_VEVA_BUSDlg::PowerCheckClick() {
     if (!FDevice || FBus < 0)
         return;
+    // Written, then read back: the box shows what the device holds, and a refusal says so.
     const bool on = PowerCheck->isChecked();
-    if (Exchange([&] { return FDevice->WritePowerActive(FBus, on); }, T().ErrorWritingController))
+    const bool written = Exchange([&] { return FDevice->WritePowerActive(FBus, on); }, QString());
+    if (written)
         FModule->Modified = true;
     FillBusOptions();
+    if (!written)
+        Message(FailureText(T().ErrorWritingController) + QStringLiteral("\n") + Words().ShownAgain);
 }
 
 void TKVD_VEVA_BUSDlg::OptionsBtnClick() {

@@ -194,6 +194,8 @@ public Q_SLOTS:
 
 private:
     bool Idle() const;
+    // What failed, then the device, the bus and why (the access point's reason, else "no answer").
+    QString FailureText(const QString& What) const;
     // One exchange of a handler with the device: Work under the exchange guard, with the busy cursor
     // when Wait. False, and Failure shown when given, when Work failed or another exchange was under
     // way (then nothing goes over the line).

@@ -1,5 +1,6 @@
 #include "sensorbus/ui/TSMSBusView.h"
 
+#include "localization/CommonWordsLanguage.h"
 #include "localization/SensorBusLanguage.h"
 #include "platform/ExchangeGuard.h"
 #include "sensorbus/MacList.h"
@@ -370,8 +371,8 @@ bool TTSMSBusView::EditBus(int Bus) {
     form->addRow(power);
     form->addRow(T().Note, note);
     auto* buttons = new QHBoxLayout;
-    auto* apply = new QPushButton(T().Apply, &dlg);
-    auto* cancel = new QPushButton(T().Cancel, &dlg);
+    auto* apply = new QPushButton(Words().Apply, &dlg);
+    auto* cancel = new QPushButton(Words().Cancel, &dlg);
     buttons->addStretch(1);
     buttons->addWidget(apply);
     buttons->addWidget(cancel);
@@ -480,8 +481,8 @@ void TTSMSBusView::AddPropsBtnClick() {
     form->addRow(T().ErrorTempValue, errorTemp);
     form->addRow(T().MaxJump, jump);
     auto* buttons = new QHBoxLayout;
-    auto* apply = new QPushButton(T().Apply, &dlg);
-    auto* cancel = new QPushButton(T().Cancel, &dlg);
+    auto* apply = new QPushButton(Words().Apply, &dlg);
+    auto* cancel = new QPushButton(Words().Cancel, &dlg);
     buttons->addStretch(1);
     buttons->addWidget(apply);
     buttons->addWidget(cancel);

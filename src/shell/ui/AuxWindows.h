@@ -10,7 +10,8 @@ class TPrTbl;
 class TAboutForm : public QDialog {
     Q_OBJECT
 public:
-    static constexpr const char* kVersion = "2.0.10";
+    // The build's version (the project's, as `--version` and the manual pages give it).
+    static constexpr const char* kVersion = DVV_VERSION;
     explicit TAboutForm(QWidget* parent = nullptr);
 
 protected:

@@ -234,7 +234,7 @@ void TMainForm::BuildActions() {
     MenuService->addAction(actOscilloscope);
     MenuService->addAction(actShowRangesList);
     MenuService->addAction(actTraffic);
-    FLanguagesMenu = bar->addMenu(QStringLiteral("&Languages"));
+    FLanguagesMenu = bar->addMenu(QString());
     for (QAction* a :
          {actSetEngLang, actSetUkrLang, actSetGerLang, actSetFrenchLang, actSetSpanLang, actSetRusLang})
         FLanguagesMenu->addAction(a);
@@ -368,6 +368,7 @@ void TMainForm::UpdateLanguage() {
     MenuBus->setTitle(t.MenuBus);
     MenuDevices->setTitle(t.MenuDevices);
     MenuService->setTitle(t.MenuService);
+    FLanguagesMenu->setTitle(t.MenuLanguages);
     MenuVirtualTools->setTitle(t.MenuVirtualTools);
     actBusSettings->setText(t.ActBusSettings);
     actBusConnect->setText(t.ActConnect);

@@ -122,8 +122,9 @@ quint32 BusSettingsWordFor(const TDeviceParams& Edited, const TDeviceProps& Devi
 TCloseOutcome CloseOutcomeFor(bool Applied, bool ParamsChanged, bool Modified, bool Lite) {
     if (!Modified)
         return TCloseOutcome::Close;
-    // Lite mode never writes flash, so there is nothing to offer: only the reminder.
-    if (!Applied || ParamsChanged || Lite)
+    // Lite mode never writes flash, so there is nothing to offer: only the reminder. New bus
+    // parameters are saved once the device has been found again at them.
+    if (Lite || (Applied && ParamsChanged))
         return TCloseOutcome::NotSavedMessage;
     return TCloseOutcome::AskToSave;
 }

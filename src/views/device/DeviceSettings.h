@@ -70,7 +70,7 @@ quint32 BusSettingsWordFor(const TDeviceParams& Edited, const TDeviceProps& Devi
 enum class TCloseOutcome {
     Close,
     NotSavedMessage, // "Parameters not saved", then close
-    AskToSave,       // "Save settings to Flash?"; a failed save keeps the window open
+    AskToSave,       // "Save settings to Flash?" (save / do not save / stay); a failed save stays
 };
 TCloseOutcome CloseOutcomeFor(bool Applied, bool ParamsChanged, bool Modified, bool Lite);
 

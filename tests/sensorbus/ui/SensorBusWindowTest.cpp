@@ -6,6 +6,7 @@
 #include "sensorbus/ui/WndFramework.h"
 
 #include "../Thermometer.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/Localization.h"
 #include "localization/SensorBusLanguage.h"
 #include "model/ZUVOModule.h"
@@ -113,7 +114,9 @@ TEST_F(SensorBusWindow, OpensOnTheChosenBusWithItsSensorsAndPolls) {
     EXPECT_EQ(window->BusCombo->currentText(), QStringLiteral("Bus 3"));
     EXPECT_EQ(window->BusIndexLb->text(), QStringLiteral("3"));
     EXPECT_EQ(window->SensorCountLb->text(), QStringLiteral("3"));
-    EXPECT_EQ(window->SensorIndexLb->text(), QStringLiteral("-1"));
+    // No sensor chosen yet: no index shown (not "-1").
+    EXPECT_TRUE(window->SensorIndexLb->text().isEmpty()) << window->SensorIndexLb->text().toStdString();
+    EXPECT_TRUE(window->SwapIndexLb->text().isEmpty());
     ASSERT_EQ(window->Model()->rowCount(), 4);
     EXPECT_EQ(Cell(0, TSensorListModel::cSensor), QStringLiteral("Mcu"));
     EXPECT_EQ(Cell(1, TSensorListModel::cSensor), QStringLiteral("28FF4A1B2C3D4E5F"));
@@ -148,6 +151,37 @@ TEST_F(SensorBusWindow, HostStartsAndStopsPollingAndClosingWhileRunningOnlyStops
     EXPECT_FALSE(host.Running());
     EXPECT_TRUE(host.isVisible());
     EXPECT_TRUE(host.ControlPanel->NewDeviceBtn->isEnabled());
+}
+
+// Refilling the list (the "Update list" button, another bus, a language) keeps the window's width.
+TEST_F(SensorBusWindow, RefreshingTheListKeepsTheWindowsWidth) {
+    QApplication::processEvents();
+    const int listWidth = window->SensorView->minimumWidth();
+    const int hostWidth = host.width();
+    for (int i = 0; i < 3; ++i) {
+        window->FillSensorList();
+        window->UpdateLanguage();
+        QApplication::processEvents();
+        EXPECT_EQ(window->SensorView->minimumWidth(), listWidth) << i;
+        EXPECT_EQ(host.width(), hostWidth) << i;
+    }
+    // Selecting and letting go of a sensor shows its index, then nothing.
+    SelectRows({1});
+    EXPECT_EQ(window->SensorIndexLb->text(), QStringLiteral("0"));
+    SelectRows({});
+    EXPECT_TRUE(window->SensorIndexLb->text().isEmpty());
+}
+
+// A list that cannot be read says so, naming the device, the bus and why.
+TEST_F(SensorBusWindow, AListThatCannotBeReadSaysWhy) {
+    line.SetResponder([](const QByteArray&) { return QByteArray(); });
+    messages.clear();
+    window->FillSensorList();
+    ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages[0].startsWith(SensorBusTexts().ErrorReading)) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("KVD-VEVA-BUS 0x01, bus 3")))
+        << messages[0].toStdString();
+    EXPECT_EQ(window->Model()->rowCount(), 0);
 }
 
 TEST_F(SensorBusWindow, SwapIsForTwoDifferentSensorsOnly) {
@@ -194,7 +228,10 @@ TEST_F(SensorBusWindow, LimitsRoundTripThroughTheDialog) {
     thermo.FailWrite(13, 3);
     SelectRows({1});
     window->EditBtn->click();
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Error writing into controller")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(
+        messages[0].startsWith(QStringLiteral("Error writing into controller\nKVD-VEVA-BUS 0x01, bus 3: ")))
+        << messages[0].toStdString();
     EXPECT_EQ(Cell(1, TSensorListModel::cAlarm), QStringLiteral("No"));
 }
 
@@ -216,7 +253,9 @@ TEST_F(SensorBusWindow, ScanFillsTheListAgainOrReportsTheFailure) {
     messages.clear();
     thermo.FailWrite(3, 0);
     window->UpdateBtn->click();
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Command writing error")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Command writing error\n")))
+        << messages[0].toStdString();
 }
 
 TEST_F(SensorBusWindow, IdentifierListsOpenAndSave) {
@@ -306,8 +345,19 @@ TEST_F(SensorBusWindow, ActivePoweringAndImageToDisk) {
     const QByteArray before = ReadFileBytes(fileName);
     thermo.FailWrite(13, 1);
     window->ImageToDiskBtn->click();
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Error reading from controller")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Error reading from controller\n")));
     EXPECT_EQ(ReadFileBytes(fileName), before);
+
+    // Active powering the device refuses: the box shows the device's value again, and says so.
+    messages.clear();
+    thermo.FailWrite(3, 8);
+    window->PowerCheck->click();
+    EXPECT_EQ(thermo.BusOptions(2), 1u);
+    EXPECT_TRUE(window->PowerCheck->isChecked());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Error writing into controller\n")));
+    EXPECT_TRUE(messages[0].contains(Words().ShownAgain)) << messages[0].toStdString();
 }
 
 TEST_F(SensorBusWindow, ImageEditorLoadsEditsAndWritesToTheDevice) {

@@ -466,8 +466,7 @@ TEST(MainForm, EveryVisibleTextIsUkrainian) {
     // The traffic window is the main window's own, made with it.
     addTable(TrafficLanguage());
     // Names and symbols that stay as they are in every language.
-    const QSet<QString> fixed = {QStringLiteral("Languages"),
-                                 QStringLiteral("?"),
+    const QSet<QString> fixed = {QStringLiteral("?"),
                                  QStringLiteral("Com port"),
                                  QStringLiteral("Udp port"),
                                  QStringLiteral("Tcp port"),
@@ -527,8 +526,15 @@ TEST(MainForm, EveryVisibleTextIsUkrainian) {
     checkWidget(&tcpSearch);
     app.form->menuTcpPortClick();
     checkWidget(app.form.get());
+    QStringList menus;
+    for (QAction* a : app.form->menuBar()->actions())
+        menus << a->text();
+    EXPECT_TRUE(menus.contains(QStringLiteral("Мови"))) << menus.join(';').toStdString();
     TAboutForm about;
     checkWidget(&about);
+    // One version: the build's, as `--version` and the manual pages give it.
+    EXPECT_TRUE(about.findChild<QLabel*>(QStringLiteral("AboutText"))->text().contains(QLatin1String(DVV_VERSION)))
+        << about.findChild<QLabel*>(QStringLiteral("AboutText"))->text().toStdString();
     EXPECT_TRUE(about.findChild<QLabel*>(QStringLiteral("AboutText"))
                     ->text()
                     .contains(QStringLiteral("Сервісна програма")));

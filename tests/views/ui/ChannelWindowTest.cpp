@@ -14,6 +14,7 @@
 #include "model/WindowContext.h"
 #include "platform/ProcessTimer.h"
 #include "protocol/NerixModule.h"
+#include "support/LineContext.h"
 #include "support/PtyBridge.h"
 #include "views/kit/ui/ChannelWindow.h"
 
@@ -23,16 +24,7 @@
 namespace {
 
 // The program's context reduced to one device on one bus.
-class TTestContext : public TWindowContext {
-public:
-    TPowerRsBus Bus;
-    TComPortAccessPoint Ap;
-    quint32 BusBaudRate() const override { return 9600; }
-    TPowerRsBus* SerialBus() override { return &Bus; }
-    const TAccessPoint* SerialAccessPoint() const override { return &Ap; }
-    TZUVOModule* TemplateFor(quint16) const override { return CurrentModule; }
-    void SelectCurrentModule() override {}
-};
+using TTestContext = TLineContext;
 
 constexpr quint8 kObject = 13;    // the first discrete output of the module
 constexpr quint16 kProtected = 3; // its protection flag: 0 or 1, anything else refused

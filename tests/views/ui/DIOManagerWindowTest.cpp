@@ -18,6 +18,7 @@
 #include "model/WindowContext.h"
 #include "model/ZUVOModule.h"
 #include "options/AdminOptions.h"
+#include "support/LineContext.h"
 #include "support/PtyBridge.h"
 #include "views/discrete/ui/DIOManagerForm.h"
 
@@ -30,16 +31,7 @@
 
 namespace {
 
-class TTestContext : public TWindowContext {
-public:
-    TPowerRsBus Bus;
-    TComPortAccessPoint Ap;
-    quint32 BusBaudRate() const override { return 9600; }
-    TPowerRsBus* SerialBus() override { return &Bus; }
-    const TAccessPoint* SerialAccessPoint() const override { return &Ap; }
-    TZUVOModule* TemplateFor(quint16) const override { return CurrentModule; }
-    void SelectCurrentModule() override {}
-};
+using TTestContext = TLineContext;
 
 // One emulated module of a type at address 1, its template and its entry as a search lists it.
 struct TManagerRig {

@@ -1,6 +1,7 @@
 // The device properties window on the application context, with its devices on a pseudo-terminal.
 #include "ViewsUiSupport.h"
 
+#include "localization/CommonWordsLanguage.h"
 #include "localization/DeviceViewsLanguage.h"
 #include "model/ZUVOModule.h"
 #include "options/AdminOptions.h"
@@ -226,7 +227,7 @@ TEST(DevicePropsForm, ApplyWithoutChangesAsksToSaveAndAFailedSaveKeepsTheWindowO
         rig.dev.AddNerixDevice(5, {{{0, 5}, 0}});
         f->OkBtn->click();
     });
-    rig.AnswerBoxes(QMessageBox::Yes);
+    rig.AnswerBoxes(QMessageBox::Save);
     TDeviceParams edited;
     EXPECT_TRUE(rig.form->Execute(*device, edited));
     EXPECT_TRUE(stayedOpen);
@@ -235,18 +236,55 @@ TEST(DevicePropsForm, ApplyWithoutChangesAsksToSaveAndAFailedSaveKeepsTheWindowO
     EXPECT_EQ(rig.Writes(spSaveToFlash), 2);
     EXPECT_FALSE(rig.templ.Modified);
 
-    // "No" closes without saving; Cancel only reminds.
+    // "Do not save" closes without saving.
     rig.messages.clear();
     rig.templ.Modified = true;
     WhenModal<TDevicePropsForm>([](TDevicePropsForm* f) { f->OkBtn->click(); });
-    rig.AnswerBoxes(QMessageBox::No);
+    rig.AnswerBoxes(QMessageBox::Discard);
     EXPECT_TRUE(rig.form->Execute(*device, edited));
     EXPECT_EQ(rig.messages, QStringList{QStringLiteral("Save settings to Flash?")});
-    rig.messages.clear();
-    WhenModal<TDevicePropsForm>([](TDevicePropsForm* f) { f->CancelBtn->click(); });
-    EXPECT_FALSE(rig.form->Execute(*device, edited));
-    EXPECT_EQ(rig.messages, QStringList{QStringLiteral("Parameters not saved")});
     EXPECT_EQ(rig.Writes(spSaveToFlash), 2);
+}
+
+// Closing with settings only in the device's working memory offers to save them to flash, to let
+// them go, or to stay; not a bare "Parameters not saved".
+TEST(DevicePropsForm, ClosingWithUnsavedSettingsOffersToSaveThem) {
+    TPropsRig rig;
+    rig.dev.AddNerixDevice(5, {{{0, 5}, 0}});
+    TDeviceProps* device = rig.Add(5);
+    rig.Select(device);
+    TDeviceParams edited;
+    QStringList buttons;
+    // "Cancel" in the question: the window stays; then "Save to flash" saves and closes.
+    rig.templ.Modified = true;
+    bool stayed = false;
+    WhenModal<TDevicePropsForm>([&](TDevicePropsForm* f) {
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            for (QAbstractButton* b : box->buttons())
+                buttons << b->text();
+            box->button(QMessageBox::Cancel)->click();
+        });
+        f->CancelBtn->click();
+        stayed = f->isVisible();
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            // Then "Parameters saved".
+            WhenModal<QMessageBox>([&](QMessageBox* saved) {
+                rig.messages << saved->text();
+                saved->accept();
+            });
+            box->button(QMessageBox::Save)->click();
+        });
+        f->CancelBtn->click();
+    });
+    EXPECT_FALSE(rig.form->Execute(*device, edited));
+    EXPECT_EQ(rig.messages, QStringList{QStringLiteral("Parameters saved")});
+    EXPECT_TRUE(stayed);
+    const TDevicePropsLanguage& t = DevicePropsLanguage().Texts(liEnglish);
+    EXPECT_TRUE(buttons.contains(t.SaveToFlash)) << buttons.join(';').toStdString();
+    EXPECT_TRUE(buttons.contains(t.Discard));
+    EXPECT_FALSE(rig.messages.contains(t.MsgNotSaved));
+    EXPECT_EQ(rig.Writes(spSaveToFlash), 1);
+    EXPECT_FALSE(rig.templ.Modified);
 }
 
 TEST(DevicePropsForm, SaveToFlashFromThePage) {
@@ -359,7 +397,7 @@ TEST(DevicePropsForm, EveryLanguageShowsWholeTexts) {
         WhenModal<TDevicePropsForm>([&](TDevicePropsForm* f) {
             EXPECT_EQ(f->windowTitle(), t.Caption + QStringLiteral(": KVD-DIO-BUS"));
             EXPECT_EQ(f->lbByteOrder->text(), t.ByteOrder);
-            EXPECT_EQ(f->OkBtn->text(), t.Apply);
+            EXPECT_EQ(f->OkBtn->text(), Words().Apply);
             EXPECT_TRUE(CutTexts(f).isEmpty())
                 << int(language) << ": " << CutTexts(f).join(QStringLiteral(", ")).toStdString();
             // Tabs and column captions too.

@@ -4,6 +4,7 @@
 
 #include "ViewsUiSupport.h"
 #include "localization/ChannelLanguage.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/FlameLanguage.h"
 #include "model/SensorChannelModules.h"
 #include "model/SensorChannelTexts.h"
@@ -185,11 +186,14 @@ TEST_F(FlameWindow, OpensWithEverySettingShownAndPollsTheComponentsAndTheStatus)
     form->PollTimerTimer();
     EXPECT_FALSE(form->Polling());
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], SensorChannelTexts().FlameReadDC);
+    // It says what failed, then the device, the controller and why.
+    EXPECT_TRUE(
+        messages[0].startsWith(SensorChannelTexts().FlameReadDC + QStringLiteral("\nKVD-FLAME-BUS 0x01, ")))
+        << messages[0].toStdString();
     // Closing stops it too.
     object.SetRefuse({});
     form->StartBtn->click();
-    form->done(QDialog::Rejected);
+    form->reject();
     EXPECT_FALSE(form->Polling());
 }
 
@@ -197,11 +201,14 @@ TEST_F(FlameWindow, AWindowWhoseReadFailsDoesNotOpen) {
     object.SetRefuse([](bool, quint8 o, quint16 p, quint32) { return o == kFlame && p == 15; });
     EXPECT_FALSE(form->Load());
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], SensorChannelTexts().FlameReadRelayLags);
+    EXPECT_TRUE(
+        messages[0].startsWith(SensorChannelTexts().FlameReadRelayLags + QStringLiteral("\nKVD-FLAME-BUS")))
+        << messages[0].toStdString();
 }
 
 // Each switch writes its own setting and nothing else; a refused write is handled as the setting
-// needs: the algorithm keeps the choice and reports, indication and channels go back.
+// needs: the algorithm keeps the choice and reports, indication and channels are read back and show
+// the device's value again.
 TEST_F(FlameWindow, EachSwitchWritesOneSettingAndHandlesARefusalItsOwnWay) {
     ASSERT_TRUE(form->Load());
     struct TCase {
@@ -229,7 +236,8 @@ TEST_F(FlameWindow, EachSwitchWritesOneSettingAndHandlesARefusalItsOwnWay) {
         const int before = dev.RequestCount();
         box->click();
         EXPECT_EQ(object.Get(kFlame, c.Property), c.After);
-        EXPECT_EQ(dev.RequestCount(), before + 1);
+        // The write, and for the settings that go back on failure, the read back.
+        EXPECT_EQ(dev.RequestCount(), before + (c.RevertsOnFailure ? 2 : 1));
         EXPECT_TRUE(messages.isEmpty());
 
         // Clicked back while the device refuses.
@@ -239,7 +247,8 @@ TEST_F(FlameWindow, EachSwitchWritesOneSettingAndHandlesARefusalItsOwnWay) {
         object.SetRefuse({});
         EXPECT_EQ(object.Get(kFlame, c.Property), c.After);
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_EQ(messages[0], SensorChannelTexts().*c.Text);
+        EXPECT_TRUE(messages[0].startsWith(SensorChannelTexts().*c.Text)) << messages[0].toStdString();
+        EXPECT_EQ(messages[0].contains(Words().ShownAgain), c.RevertsOnFailure);
         messages.clear();
         EXPECT_EQ(box->isChecked(), c.RevertsOnFailure ? shown : !shown);
         if (!c.RevertsOnFailure) {
@@ -298,7 +307,9 @@ TEST_F(FlameWindow, ARelayUnderManualControlIsSwitchedThroughItsDiscreteOutput) 
     form->RelayChecks[1]->click();
     EXPECT_FALSE(form->RelayChecks[1]->isChecked());
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], QStringLiteral("Relay K2 was not switched"));
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Relay K2 was not switched\n")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(Words().ShownAgain));
 
     // The relay's own state is read when the window opens.
     object.SetRefuse({});
@@ -325,7 +336,7 @@ TEST_F(FlameWindow, ARelayUnderManualControlIsSwitchedThroughItsDiscreteOutput) 
     object.SetRefuse([](bool, quint8 o, quint16 p, quint32) { return o == 5 && p == 3; });
     form->ManualChecks[2]->click();
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[1], QStringLiteral("The state of relay K3 was not read"));
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("The state of relay K3 was not read\n")));
 }
 
 TEST_F(FlameWindow, SetPointsLevelsAndTheAnalogOutputWriteOnlyWhatTheyStandFor) {
@@ -376,7 +387,7 @@ TEST_F(FlameWindow, SetPointsLevelsAndTheAnalogOutputWriteOnlyWhatTheyStandFor) 
     form->LevelsBtn->click();
     object.SetRefuse({});
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[1], SensorChannelTexts().SetLevels);
+    EXPECT_TRUE(messages[1].startsWith(SensorChannelTexts().SetLevels)) << messages[1].toStdString();
     dialog = [&](QDialog& d) {
         shown = static_cast<TFlameLevelsDlg&>(d).Edits[0]->text();
         return int(QDialog::Rejected);
@@ -408,7 +419,7 @@ TEST_F(FlameWindow, RestartAndZeroCorrectionAreTheirOwnButtonsAndSayHowTheyWent)
     Refuse(kFlame, 6);
     form->RestartBtn->click();
     ASSERT_EQ(messages.size(), 3);
-    EXPECT_EQ(messages[2], SensorChannelTexts().FlameRestart);
+    EXPECT_TRUE(messages[2].startsWith(SensorChannelTexts().FlameRestart)) << messages[2].toStdString();
 }
 
 TEST_F(FlameWindow, EveryTextShowsWholeInEveryLanguageAndErrorsFollowTheLanguage) {
@@ -422,7 +433,8 @@ TEST_F(FlameWindow, EveryTextShowsWholeInEveryLanguageAndErrorsFollowTheLanguage
     Refuse(kFlame, 9);
     form->IndicationCheck->click();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], QStringLiteral("Помилка під час запису активності індикації"));
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Помилка під час запису активності індикації\n")))
+        << messages[0].toStdString();
 }
 
 // Photosensor channel 2 of the detector model: object 2, its polynomial behind property 10, the
@@ -478,10 +490,12 @@ TEST_F(FotoWindow, OpensWithEverySettingAndValueAndPollsTheResultAndAmplitude) {
     object.SetRefuse([](bool, quint8 o, quint16 p, quint32) { return o == 2 && p == 1; });
     form->PollTimerTimer();
     EXPECT_FALSE(form->Polling());
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Amplitude: the device did not answer")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Amplitude: the device did not answer\nKVD-FLAME-BUS")))
+        << messages[0].toStdString();
     object.SetRefuse({});
     form->StartBtn->click();
-    form->done(QDialog::Rejected);
+    form->reject();
     EXPECT_FALSE(form->Polling());
 }
 
@@ -526,7 +540,8 @@ TEST_F(FotoWindow, WritingAllSendsTheEditsAndOnlyTheNormalizationCoefficientsThe
     form->Norm2Edit->clear();
     object.SetRefuse([](bool write, quint8 o, quint16 p, quint32) { return write && o == 2 && p == 17; });
     form->WriteBtn->click();
-    EXPECT_EQ(messages, QStringList{SensorChannelTexts().FotoWriteJumpLevel});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(SensorChannelTexts().FotoWriteJumpLevel)) << messages[0].toStdString();
 }
 
 TEST_F(FotoWindow, EveryTextShowsWholeInEveryLanguage) {

@@ -1,6 +1,6 @@
 // The health controller window against the emulated KVD-DOS-BUS over a pair of bridged
-// pseudo-terminals: everything read on opening, written on "Apply", nothing written for a refused
-// field, and no "Apply" after a failed read.
+// pseudo-terminals: everything read on opening, written on "Apply" and said so, nothing written for
+// a refused field, and no window after a failed read.
 #include "ViewsUiSupport.h"
 
 #include "bus/ComPortAccessPoint.h"
@@ -8,10 +8,13 @@
 #include "emulator/VirtualAuxiliaryChannels.h"
 #include "emulator/VirtualDevice.h"
 #include "emulator/VirtualDeviceManager.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/DIOManagerLanguage.h"
 #include "model/AnalogOutputModules.h"
 #include "model/DiscreteModules.h"
 #include "model/IntachnessCtrlChannel.h"
+#include "model/WindowContext.h"
+#include "support/LineContext.h"
 #include "support/PtyBridge.h"
 #include "support/ScriptedDevice.h"
 #include "views/device/ui/HealthControllerDlg.h"
@@ -27,6 +30,11 @@
 
 namespace {
 
+// The program's context as far as the window reads it.
+struct THealthContext : TLineContext {
+    THealthContext() : TLineContext(115200) {}
+};
+
 struct THealthRig {
     TEnglishAfterwards english;
     TPtyBridge bridge;
@@ -34,7 +42,8 @@ struct THealthRig {
     TPowerRsBus bus;
     TComPortAccessPoint ap;
     TKVDDOSBUS module;
-    THealthControllerDlg dlg;
+    THealthContext context;
+    THealthControllerDlg dlg{context};
     QStringList messages;
 
     THealthRig() {
@@ -85,7 +94,14 @@ TEST(HealthControllerWindow, ReadsEverythingAndApplyWritesTheEdits) {
     EXPECT_EQ(timeout, QStringLiteral("1500"));
     EXPECT_EQ(states, QStringLiteral("5A"));
     EXPECT_TRUE(applyEnabled);
-    EXPECT_TRUE(rig.messages.isEmpty()) << rig.messages.join(';').toStdString();
+    // "Apply" says what it wrote, as the device holds it now.
+    ASSERT_EQ(rig.messages.size(), 1) << rig.messages.join(';').toStdString();
+    EXPECT_TRUE(rig.messages[0].startsWith(Words().Written)) << rig.messages[0].toStdString();
+    const auto& t = HealthCtrlLanguage().Texts(liEnglish);
+    for (const QString& line :
+         {t.TimeoutMs + QStringLiteral(" = 4294967295"),
+          t.ResetCondition + QStringLiteral(" = ") + t.CallToModule, t.DOStates + QStringLiteral(" = 1F")})
+        EXPECT_TRUE(rig.messages[0].contains(line)) << line.toStdString();
     EXPECT_EQ(rig.Ctrl().ReadTimeout(), 0xFFFFFFFFu);
     EXPECT_TRUE(rig.Ctrl().ReadResetCondition());
     EXPECT_EQ(rig.Ctrl().ReadSafeStates(), 31u);
@@ -115,6 +131,7 @@ TEST(HealthControllerWindow, ABadFieldIsRefusedBeforeAnythingIsWritten) {
         EXPECT_FALSE(rig.Run()) << c.Timeout;
         ASSERT_EQ(rig.messages.size(), 1) << c.Timeout;
         const auto& t = HealthCtrlLanguage().Texts(liEnglish);
+        EXPECT_TRUE(rig.messages[0].startsWith(t.ErrorWriting)) << rig.messages[0].toStdString();
         EXPECT_TRUE(rig.messages[0].contains(c.NamesTimeout ? t.TimeoutMs : t.DOStates))
             << rig.messages[0].toStdString();
         EXPECT_EQ(rig.Ctrl().ReadTimeout(), 1500u) << c.Timeout;
@@ -130,18 +147,69 @@ TEST(HealthControllerWindow, ABadFieldIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(rig.messages, QStringList{HealthCtrlLanguage().Texts(liEnglish).TimeoutPositive});
 }
 
-TEST(HealthControllerWindow, AFailedReadKeepsApplyDisabled) {
+TEST(HealthControllerWindow, AFailedReadShowsNoWindowAndSaysWhy) {
     THealthRig rig;
     rig.module.SetAddress(9); // nobody answers there
     rig.bus.SetInputTimeout(40);
-    bool applyEnabled = true;
+    bool opened = false;
+    WhenModal<THealthControllerDlg>(
+        [&](THealthControllerDlg* w) {
+            opened = true;
+            w->CloseBtn->click();
+        },
+        60);
+    EXPECT_FALSE(rig.Run());
+    RunUntil([] { return false; }, 400);
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(rig.messages.size(), 1);
+    EXPECT_TRUE(rig.messages[0].startsWith(HealthCtrlLanguage().Texts(liEnglish).ErrorReading));
+    EXPECT_TRUE(rig.messages[0].contains(QStringLiteral("channel №9"))) << rig.messages[0].toStdString();
+}
+
+// A write the device does not take names the setting, and the window shows the device's values again.
+TEST(HealthControllerWindow, ARefusedWriteNamesTheSettingAndShowsTheDevice) {
+    THealthRig rig;
+    ASSERT_TRUE(rig.Ctrl().WriteTimeout(1500));
+    ASSERT_TRUE(rig.Ctrl().WriteSafeStates(0x5A));
+    rig.bus.SetInputTimeout(40);
     WhenModal<THealthControllerDlg>([&](THealthControllerDlg* w) {
-        applyEnabled = w->ApplyBtn->isEnabled();
+        w->TimeoutEdit->setText(QStringLiteral("2500"));
+        w->FieldEdits[0]->setText(QStringLiteral("0F"));
+        rig.module.SetAddress(9); // the device falls silent before "Apply"
+        w->ApplyBtn->click();
+        rig.module.SetAddress(1);
         w->CloseBtn->click();
     });
     EXPECT_FALSE(rig.Run());
-    EXPECT_FALSE(applyEnabled);
-    EXPECT_EQ(rig.messages, QStringList{HealthCtrlLanguage().Texts(liEnglish).ErrorReading});
+    const auto& t = HealthCtrlLanguage().Texts(liEnglish);
+    ASSERT_EQ(rig.messages.size(), 1) << rig.messages.join(';').toStdString();
+    EXPECT_TRUE(rig.messages[0].startsWith(t.WriteFailedAt.arg(t.TimeoutMs)))
+        << rig.messages[0].toStdString();
+    EXPECT_TRUE(rig.messages[0].contains(Words().ShownAgain));
+    EXPECT_EQ(rig.Ctrl().ReadTimeout(), 1500u);
+    EXPECT_EQ(rig.Ctrl().ReadSafeStates(), 0x5Au);
+}
+
+// The analog output window speaks its own words; the P340 caption has one blank before "№".
+TEST(HealthControllerWindow, AnalogOutputWindowHasItsOwnWordsAndCaptionsAreTheFamilys) {
+    TEnglishAfterwards english;
+    const auto& ao = HealthCtrlAOLanguage().Texts(liEnglish);
+    EXPECT_EQ(ao.AnyData, QStringLiteral("Any exchange by bus"));
+    EXPECT_EQ(ao.ResetCondition, QStringLiteral("Condition of timeout reset"));
+    EXPECT_EQ(ao.BaudRate, QStringLiteral("Exchange speed"));
+    EXPECT_EQ(ao.DeviceAddress, QStringLiteral("Device Address"));
+    EXPECT_EQ(ao.TimeoutPositive, QStringLiteral("Timeout must be positive value"));
+    const auto family = HealthControllerFamilyFor(QStringLiteral("TIntactnessControllerAODlg"), 2);
+    EXPECT_EQ(&HealthControllerTexts(family), &ao);
+    EXPECT_EQ(
+        &HealthControllerTexts(HealthControllerFamilyFor(QStringLiteral("TIntactnessControllerDOSDlg"), 7)),
+        &HealthCtrlLanguage().Texts(liEnglish));
+    EXPECT_EQ(
+        HealthControllerCaption(QStringLiteral("TIntactnessControllerP340Dlg"), QStringLiteral("P340"), 3),
+        QStringLiteral("Module: P340.Channel №4"));
+    EXPECT_EQ(HealthControllerCaption(QStringLiteral("TIntactnessControllerDOSDlg"),
+                                      QStringLiteral("KVD-DOS-BUS"), 8),
+              QStringLiteral("Module: KVD-DOS-BUS.Channel  №9"));
 }
 
 TEST(HealthControllerWindow, EachFamilyHasItsFieldsOrItsList) {
@@ -184,8 +252,10 @@ TEST(HealthControllerList, AnalogOutputsReachTheDeviceOnlyOnApply) {
     auto* device = static_cast<TVirtualAOHealthController*>(emulator.DeviceAt(0)->AuxiliaryAt(5));
     ASSERT_NE(device, nullptr);
 
-    THealthControllerDlg dlg;
+    THealthContext context;
+    THealthControllerDlg dlg(context);
     QStringList messages;
+    QString resetEntry;
     dlg.OnMessage = [&](const QString& m) { messages << m; };
     QStringList values, afterEdits;
     std::vector<bool> checks;
@@ -200,6 +270,7 @@ TEST(HealthControllerList, AnalogOutputsReachTheDeviceOnlyOnApply) {
             values << list->topLevelItem(i)->text(1) + QLatin1Char('=') + list->topLevelItem(i)->text(2);
             checks.push_back(list->topLevelItem(i)->checkState(0) == Qt::Checked);
         }
+        resetEntry = w->OnlyDevicePoolBox->itemText(0);
         menuHasOnlyAll = w->SelectAllItem->isVisible() && w->UnSelectAllItem->isVisible() &&
                          !w->SelectDOItem->isVisible() && !w->SelectFOItem->isVisible();
         // Row 2 takes a number, with either separator; text that is no number is refused with a word
@@ -233,8 +304,10 @@ TEST(HealthControllerList, AnalogOutputsReachTheDeviceOnlyOnApply) {
     EXPECT_EQ(checks, (std::vector<bool>{true, false, true, false}));
     EXPECT_TRUE(menuHasOnlyAll);
     EXPECT_EQ(afterEdits, (QStringList{"1.250", "2.500", "7.500", "0.000"}));
-    ASSERT_EQ(messages.size(), 1) << messages.join(';').toStdString();
+    EXPECT_EQ(resetEntry, HealthCtrlAOLanguage().Texts(liEnglish).AnyData);
+    ASSERT_EQ(messages.size(), 2) << messages.join(';').toStdString();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("abc")));
+    EXPECT_TRUE(messages[1].startsWith(Words().Written));
     EXPECT_TRUE(untouchedBeforeApply);
     EXPECT_EQ(std::bit_cast<float>(device->SafeValue(1)), 2.5f);
     EXPECT_EQ(std::bit_cast<float>(device->SafeValue(2)), 7.5f);
@@ -267,7 +340,8 @@ struct TScriptedHealthRig {
     TPowerRsBus bus;
     TComPortAccessPoint ap;
     std::unique_ptr<TZUVOModule> module;
-    THealthControllerDlg dlg;
+    THealthContext context;
+    THealthControllerDlg dlg{context};
     QStringList messages;
 
     TScriptedHealthRig(std::unique_ptr<TZUVOModule> Module, quint8 Object,
@@ -353,7 +427,8 @@ TEST(HealthControllerList, FrequencyOutputFamilyTakesOnlyWhatTheOutputsCanDo) {
     EXPECT_EQ(after, (QStringList{"0", "1", "1", "0", "0", "0", "15.000", "0.000"}));
     EXPECT_EQ(checks, (std::vector<bool>{false, false, false, false, false, false, true, true}));
     EXPECT_TRUE(dofMenu);
-    EXPECT_TRUE(rig.messages.isEmpty()) << rig.messages.join(';').toStdString();
+    ASSERT_EQ(rig.messages.size(), 1) << rig.messages.join(';').toStdString();
+    EXPECT_TRUE(rig.messages[0].startsWith(Words().Written));
     EXPECT_EQ(rig.dev.Property(1, 16, 2), 0b000110u);
     EXPECT_EQ(rig.dev.Property(1, 16, 3), Bits(15.f));
     EXPECT_EQ(rig.dev.Property(1, 16, 4), Bits(0.f));

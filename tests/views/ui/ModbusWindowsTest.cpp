@@ -4,19 +4,21 @@
 #include "ViewsUiSupport.h"
 #include "bus/ComPortAccessPoint.h"
 #include "bus/PowerRSBus.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/Localization.h"
 #include "model/AnalogInputModules.h"
 #include "model/DiscreteModules.h"
 #include "model/UMMCChannel.h"
+#include "model/WindowContext.h"
 #include "options/AdminOptions.h"
 #include "platform/ProcessTimer.h"
 #include "protocol/ByteOrder.h"
 #include "support/LanguageRestored.h"
 #include "support/ModbusSlave.h"
 #include "support/ScriptedDevice.h"
-#include "views/kit/ChannelWindows.h"
 #include "views/device/PropertySheet.h"
 #include "views/device/ui/PropertySheetDlg.h"
+#include "views/kit/ChannelWindows.h"
 #include "views/special/ui/SMDlg.h"
 
 #include <QCheckBox>
@@ -27,6 +29,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include "support/LineContext.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -46,6 +50,11 @@ void Shot(QWidget& Window, const QString& Name) {
     Window.grab().save(folder + QLatin1Char('/') + Name + QStringLiteral(".png"));
     Window.hide();
 }
+
+// The program's context as far as these windows read it.
+struct TTestWindowContext : TLineContext {
+    TTestWindowContext() : TLineContext(19200) {}
+};
 
 class StepperWindow : public ::testing::Test {
 protected:
@@ -67,7 +76,8 @@ protected:
     TLanguageRestored language;
     TModbusSlave slave{5, kBase + 32};
     TPowerRsBus appBus;
-    TSMDlg dlg{appBus};
+    TTestWindowContext context;
+    TSMDlg dlg{context, appBus};
     QStringList messages;
 };
 
@@ -156,6 +166,45 @@ TEST_F(StepperWindow, RowsShowTheDeviceAndEditsReachIt) {
     EXPECT_FALSE(dlg.Map().MoveRight.Modified);
 }
 
+// OK on an unchanged step counter writes back the very number it showed.
+TEST_F(StepperWindow, AnUnchangedStepCounterIsWrittenBackAsItWas) {
+    slave.SetPair(kBase + 0, 0);
+    slave.SetPair(kBase + 12, 255);
+    dlg.Start(5);
+    ASSERT_TRUE(RunUntil([&] { return !Row(7, 1).isEmpty(); }, 3000));
+    const QString shown = Row(7, 1);
+    QString offered;
+    dlg.OnInput = [&](const QString&, const QString&, const QString& Text) {
+        offered = Text;
+        return std::optional<QString>(Text);
+    };
+    dlg.EditRow(7);
+    EXPECT_EQ(offered, shown);
+    ASSERT_TRUE(RunUntil([&] { return !dlg.Map().StepCounter.Modified; }, 3000));
+    ASSERT_TRUE(Cycles(2));
+    EXPECT_EQ(slave.Pair(kBase + 12), 255u);
+    EXPECT_EQ(Row(7, 1), shown);
+}
+
+// A line that cannot be opened keeps the window closed and says which port and why.
+TEST_F(StepperWindow, APortThatCannotOpenKeepsTheWindowClosed) {
+    appBus.SetPortName(QStringLiteral("/nonexistent/tty-stepper"));
+    bool opened = false;
+    WhenModal<TSMDlg>(
+        [&](TSMDlg* w) {
+            opened = true;
+            w->CloseBtn->click();
+        },
+        40);
+    dlg.Execute(5);
+    RunUntil([] { return false; }, 300);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(dlg.MapRunning());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("/nonexistent/tty-stepper")))
+        << messages[0].toStdString();
+}
+
 TEST_F(StepperWindow, TrafficPageListsFramesWhileAsked) {
     dlg.Start(5);
     ASSERT_TRUE(Cycles(2));
@@ -190,7 +239,10 @@ TEST(StepperValues, EntriesByTypeAndIndex) {
         {&TSMModbusMap::Options, "1F", true, "0000001F"},
         {&TSMModbusMap::Options, "0x80000000", true, "80000000"},
         {&TSMModbusMap::Options, "G1", false, "80000000"},
-        {&TSMModbusMap::StepCounter, "FF", true, "255"},
+        // The step counter is decimal both ways: what it shows is what OK writes back.
+        {&TSMModbusMap::StepCounter, "255", true, "255"},
+        {&TSMModbusMap::StepCounter, "FF", false, "255"},
+        {&TSMModbusMap::StepCounter, "-3", true, "-3"},
         {&TSMModbusMap::StepCount, "-5", true, "-5"},
         {&TSMModbusMap::StepCount, "4294967295", true, "-1"},
         {&TSMModbusMap::StepCount, "4294967296", false, "-1"},
@@ -198,8 +250,10 @@ TEST(StepperValues, EntriesByTypeAndIndex) {
         {&TSMModbusMap::MoveRight, "70000", false, "65535"},
         {&TSMModbusMap::MoveRight, "-1", false, "65535"},
         {&TSMModbusMap::Clock, "2.345", true, "2.35"},
-        {&TSMModbusMap::Clock, "1,5", false, "2.35"},
-        {&TSMModbusMap::Clock, "1e40", false, "2.35"},
+        // Either decimal separator.
+        {&TSMModbusMap::Clock, "1,5", true, "1.50"},
+        {&TSMModbusMap::Clock, "1e40", false, "1.50"},
+        {&TSMModbusMap::Clock, "1.2.3", false, "1.50"},
     };
     for (const auto& c : cases) {
         TModbusParameter& p = map.*c.Member;
@@ -296,7 +350,8 @@ protected:
     TComPortAccessPoint ap;
     TBareModule module;
     TUMMCChannel ummc{&module};
-    TPropertySheetDlg dlg;
+    TTestWindowContext context;
+    TPropertySheetDlg dlg{context};
     QStringList messages;
 };
 
@@ -373,6 +428,17 @@ TEST_F(MapConstructorWindow, ReadsAndWritesTheDataWindow) {
     dlg.WriteDataBtnClick();
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(slave.Register(0x4002), 0x8000);
+
+    // Registers the device does not serve: the message says which, and why.
+    dlg.OffsetEdit->setValue(0);
+    dlg.CountEdit->setValue(8);
+    module.SetAddress(10);
+    dlg.ReadDataBtnClick();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Error reading the data window (0x4000–0x4007)\n")))
+        << messages[1].toStdString();
+    EXPECT_TRUE(messages[1].endsWith(QStringLiteral(": ") + Words().NoAnswer)) << messages[1].toStdString();
+    EXPECT_EQ(dlg.DataList->topLevelItemCount(), 0);
 }
 
 class StreamControllerWindow : public ::testing::Test {
@@ -406,7 +472,8 @@ protected:
     TComPortAccessPoint ap;
     TKVDAIKBUS aik;
     TKVDDOFBUS dof;
-    TPropertySheetDlg dlg;
+    TTestWindowContext context;
+    TPropertySheetDlg dlg{context};
     QStringList messages;
 };
 
@@ -471,14 +538,18 @@ TEST_F(StreamControllerWindow, ImpulseGeneratorAndASilentDevice) {
 
     device.SetSilent(true);
     EXPECT_FALSE(dlg.Load(*sheet, QStringLiteral("DOF"), QString(), QString(), false));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Error reading parameters")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Error reading parameters\n")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(Words().NoAnswer)) << messages[0].toStdString();
     EXPECT_EQ(Value(0), QStringLiteral("not read"));
 }
 
 TEST(PropertySheetWindow, UkrainianTextsAndRegistration) {
     TLanguageRestored language;
     SetCurrentLanguage(liUkrainian);
-    TPropertySheetDlg dlg;
+    TTestWindowContext context;
+    TPropertySheetDlg dlg{context};
     EXPECT_EQ(dlg.ApplyBtn->text(), QStringLiteral("Застосувати"));
     EXPECT_EQ(dlg.PropertyList->headerItem()->text(0), QStringLiteral("Властивість"));
     TAdminOptions options;

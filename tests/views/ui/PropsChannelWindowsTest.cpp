@@ -3,6 +3,8 @@
 // pseudo-terminal (the emulator, or a scripted device for models the emulator has not).
 #include "ViewsUiSupport.h"
 
+#include "localization/CommonWordsLanguage.h"
+
 #include "emulator/VirtualDevice.h"
 #include "emulator/VirtualDeviceManager.h"
 #include "emulator/VirtualDevices.h"
@@ -49,10 +51,14 @@ struct TRegisteredWindows {
     TDIOManagerExtDlg ManagerExt;
     THealthControllerDlg Health;
 
-    TRegisteredWindows(TDm& Dm, TAdminOptions& Options) : Manager(Dm, Options), ManagerExt(Dm) {
+    TRegisteredWindows(TDm& Dm, TAdminOptions& Options) : Manager(Dm, Options), ManagerExt(Dm), Health(Dm) {
         RegisterDIOManagerWindows(Manager, ManagerExt);
         RegisterHealthControllerWindows(Health);
-        Health.OnMessage = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
+        // "Apply" says what it wrote; anything else is a failure.
+        Health.OnMessage = [](const QString& m) {
+            if (!m.startsWith(Words().Written))
+                ADD_FAILURE() << m.toStdString();
+        };
     }
     ~TRegisteredWindows() {
         for (const char* w : kManagerWindows)

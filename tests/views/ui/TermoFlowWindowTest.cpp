@@ -4,6 +4,7 @@
 #include "views/special/ui/KvdTcDlg.h"
 
 #include "ViewsUiSupport.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/TermoFlowLanguage.h"
 #include "model/SensorChannelModules.h"
 #include "platform/ProcessTimer.h"
@@ -152,7 +153,8 @@ TEST_F(TcWindow, RowsFollowTheDeviceCountWithinTheThirteenChannels) {
             [silent](bool w, quint8 o, quint16 p, quint32) { return silent && !w && o == 1 && p == 0; });
         TKvdTcDlg form(dm);
         Hook(form);
-        ASSERT_TRUE(form.Load());
+        // A device that does not tell its channel count keeps the window closed.
+        EXPECT_EQ(form.Load(), c.Reported >= 0);
         EXPECT_EQ(form.RowCount(), c.Rows);
         EXPECT_EQ(form.Table->rowCount(), c.Rows);
         ASSERT_EQ(messages.size(), c.Message ? 1 : 0);
@@ -162,7 +164,9 @@ TEST_F(TcWindow, RowsFollowTheDeviceCountWithinTheThirteenChannels) {
                 QStringLiteral("The device reports 20 channels; the module has 13, only these are shown"));
         }
         if (c.Reported < 0) {
-            EXPECT_EQ(messages[0], QStringLiteral("The number of channels could not be read"));
+            EXPECT_TRUE(messages[0].startsWith(
+                QStringLiteral("The number of channels could not be read\nKVD-TC-BUS")))
+                << messages[0].toStdString();
         }
         // Nothing past the thirteenth object is ever asked for.
         for (int o : Objects(false, 1))
@@ -219,12 +223,14 @@ TEST_F(TcWindow, ARefusedWriteRestoresTheCellAndNamesTheChannel) {
     object.SetRefuse([](bool w, quint8 o, quint16 p, quint32) { return w && o == 2 && (p == 4 || p == 6); });
     form.Table->item(1, TKvdTcDlg::colAlarmLow)->setText(QStringLiteral("12.5"));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], QStringLiteral("DS1820 #1: error writing \"Alarm low\""));
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("DS1820 #1: error writing \"Alarm low\"\n")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(Words().ShownAgain));
     EXPECT_EQ(Cell(form, 1, TKvdTcDlg::colAlarmLow), QStringLiteral("-10"));
     EXPECT_EQ(object.Get(2, 4), Bits(-10.0f));
     form.Table->item(1, TKvdTcDlg::colRelayOn)->setCheckState(Qt::Checked);
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[1], QStringLiteral("DS1820 #1: error writing \"Relay\""));
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("DS1820 #1: error writing \"Relay\"\n")));
     EXPECT_FALSE(Checked(form, 1, TKvdTcDlg::colRelayOn));
     EXPECT_FALSE(dm.CurrentModule->Modified);
 
@@ -250,7 +256,7 @@ TEST_F(TcWindow, ARefusedWriteRestoresTheCellAndNamesTheChannel) {
     form.RelayNormalStateCheck->click();
     EXPECT_TRUE(form.RelayNormalStateCheck->isChecked());
     ASSERT_EQ(messages.size(), 4);
-    EXPECT_EQ(messages[3], QStringLiteral("Controller: error writing \"Relay normal state\""));
+    EXPECT_TRUE(messages[3].startsWith(QStringLiteral("Controller: error writing \"Relay normal state\"\n")));
 }
 
 TEST_F(TcWindow, RefreshRereadsClosingStopsThePollAndEveryTextFits) {
@@ -318,7 +324,10 @@ TEST_F(RsWindow, RowsFollowTheDeviceCountWithinTheModulesChannels) {
     object.SetRefuse([](bool w, quint8, quint16 p, quint32) { return !w && p == 0; });
     form.RefreshBtn->click();
     EXPECT_EQ(form.RowCount(), 0);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("The number of channels could not be read")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(
+        messages[0].startsWith(QStringLiteral("The number of channels could not be read\nKVD-RS-VIXPro")))
+        << messages[0].toStdString();
     EXPECT_EQ(form.MeasureTimeEdit->text(), QStringLiteral("2000"));
     EXPECT_FALSE(form.MeasureTimeBtn->isEnabled());
 }
@@ -359,14 +368,16 @@ TEST_F(RsWindow, ADirectCounterTakesItsPartnerAlongAndTheOddLastChannelGoesAlone
     form.ChooseType(2, fctDirectCounter);
     EXPECT_EQ(types(), (std::vector<quint32>{3, 3, 4, 1, 4}));
     EXPECT_EQ(shown(3), 1);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Channel 4: error writing \"Channel type\"")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Channel 4: error writing \"Channel type\"\n")));
     // The channel itself refuses: nothing else is written and the list goes back.
     messages.clear();
     object.SetRefuse([](bool w, quint8 o, quint16 p, quint32) { return w && o == 1 && p == 10; });
     form.ChooseType(0, fctDirectCounter);
     EXPECT_EQ(types(), (std::vector<quint32>{3, 3, 4, 1, 4}));
     EXPECT_EQ(shown(0), 3);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Channel 1: error writing \"Channel type\"")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Channel 1: error writing \"Channel type\"\n")));
 }
 
 TEST_F(RsWindow, PollsConnectedChannelsAndEditsWriteThroughOrGoBack) {
@@ -405,8 +416,10 @@ TEST_F(RsWindow, PollsConnectedChannelsAndEditsWriteThroughOrGoBack) {
     EXPECT_EQ(Cell(form.SettingsTable, 2, TKvdRsDlg::scResponseTime), QStringLiteral("0.5"));
     form.ChooseSource(2, TKvdRsDlg::lcAlarmSource, fsConsumption);
     EXPECT_EQ(form.AlarmSourceBoxes[2]->currentIndex(), 0);
-    EXPECT_EQ(messages, (QStringList{QStringLiteral("Channel 3: error writing \"Response time\""),
-                                     QStringLiteral("Channel 3: error writing \"Alarm\"")}));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Channel 3: error writing \"Response time\"\nKVD-RS")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Channel 3: error writing \"Alarm\"\n")));
     EXPECT_FALSE(dm.CurrentModule->Modified);
     form.ChooseSource(3, TKvdRsDlg::lcRelaySource, fsFlowSpeed);
     form.ChooseFront(3, 1);
@@ -470,7 +483,8 @@ TEST_F(RsWindow, ThePolynomialDialogShowsWhatTheDeviceHoldsAndWritesAllSix) {
     shown.clear();
     form.PolynomialBtnClick(0);
     EXPECT_TRUE(shown.isEmpty());
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Channel 1: the polynomial could not be read")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Channel 1: the polynomial could not be read\n")));
 
     Shots(form, QStringLiteral("kvd-rs"));
     form.Pages->setCurrentIndex(1);

@@ -1,5 +1,6 @@
 #include "views/device/ui/DevicePropsForm.h"
 
+#include "localization/CommonWordsLanguage.h"
 #include "localization/ConfigTransferLanguage.h"
 #include "localization/DeviceViewsLanguage.h"
 #include "model/BusSettings.h"
@@ -213,8 +214,8 @@ void TDevicePropsForm::UpdateLanguage() {
     const TConfigTransferLanguage& c = ConfigTransferLanguage().Texts(CurrentLanguage());
     SaveConfigBtn->setText(c.SaveConfig);
     LoadConfigBtn->setText(c.LoadConfig);
-    OkBtn->setText(t.Apply);
-    CancelBtn->setText(t.Cancel);
+    OkBtn->setText(Words().Apply);
+    CancelBtn->setText(Words().Cancel);
     // The catalogue is rebuilt in the new language after the windows: rows are renamed on the next
     // Execute. Markers keep their hint in the new language now.
     for (int i = 0; i < ChannelList->topLevelItemCount(); ++i) {
@@ -375,10 +376,6 @@ void TDevicePropsForm::done(int Result) {
     }
     const bool applied = Result == QDialog::Accepted;
     FParamsChanged = ::ParamsChanged(FEdited, *FDevice);
-    if (!applied) {
-        Select(FRestore);
-        FEdited = EditedParams(*FDevice, FRestore);
-    }
     const bool modified = FModule && FModule->Modified;
     const TDevicePropsLanguage& t = DevicePropsLanguage().Texts(CurrentLanguage());
     switch (CloseOutcomeFor(applied, FParamsChanged, modified, FOptions.LiteVersion())) {
@@ -387,10 +384,27 @@ void TDevicePropsForm::done(int Result) {
     case TCloseOutcome::NotSavedMessage:
         Message(t.MsgNotSaved);
         break;
-    case TCloseOutcome::AskToSave:
-        if (QMessageBox::question(this, windowTitle(), t.MsgAskSave) == QMessageBox::Yes && !SaveBtnClick())
+    case TCloseOutcome::AskToSave: {
+        // Settings only in the device's working memory are lost at its next power cycle: offer to
+        // keep them, to let them go, or to stay in the window.
+        QMessageBox box(QMessageBox::Question, windowTitle(), t.MsgAskSave,
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+        box.button(QMessageBox::Save)->setText(t.SaveToFlash);
+        box.button(QMessageBox::Discard)->setText(t.Discard);
+        box.button(QMessageBox::Cancel)->setText(Words().Cancel);
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int answer = box.exec();
+        if (answer == QMessageBox::Discard)
+            break;
+        if (answer != QMessageBox::Save || !SaveBtnClick())
             return; // the settings are still only in the device's working memory: stay
         break;
+    }
+    }
+    if (!applied) {
+        Select(FRestore);
+        FEdited = EditedParams(*FDevice, FRestore);
     }
     QDialog::done(Result);
 }

@@ -1,10 +1,13 @@
 #include "views/device/ui/HealthControllerDlg.h"
 
+#include "bus/AccessPoint.h"
 #include "bus/BaudRate.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/DIOManagerLanguage.h"
 #include "model/DeviceRegister.h"
 #include "model/Helper.h"
 #include "model/IntachnessCtrlChannel.h"
+#include "model/WindowContext.h"
 #include "model/ZUVOModule.h"
 #include "platform/ui/DialogTitle.h"
 #include "views/kit/ChannelWindows.h"
@@ -20,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -35,6 +37,8 @@ namespace {
 const TIntactnessControllerDOFLanguage& Texts() {
     return HealthCtrlLanguage().Texts(CurrentLanguage());
 }
+
+const QString kAnalogOutputWindow = QStringLiteral("TIntactnessControllerAODlg");
 
 int AnalogOutputsOf(quint32 TypeCode) {
     switch (TypeCode) {
@@ -69,10 +73,22 @@ QString FloatText(float Value, int Decimals) {
 
 } // namespace
 
+const TIntactnessControllerDOFLanguage& HealthControllerTexts(const THealthControllerFamily& Family) {
+    return Family.AnalogOutputTexts ? HealthCtrlAOLanguage().Texts(CurrentLanguage()) : Texts();
+}
+
+QString HealthControllerCaption(const QString& Window, const QString& ModelName, int Row) {
+    const QString blanks =
+        Window == QLatin1String("TIntactnessControllerP340Dlg") ? QStringLiteral(" ") : QStringLiteral("  ");
+    return Words().Module + QStringLiteral(": ") + ModelName + QStringLiteral(".") + Words().Channel +
+           blanks + QStringLiteral("№") + QString::number(Row + 1);
+}
+
 THealthControllerFamily HealthControllerFamilyFor(const QString& Window, quint32 TypeCode) {
-    const auto& t = Texts();
-    using F = THealthControllerField;
     THealthControllerFamily family;
+    family.AnalogOutputTexts = Window == kAnalogOutputWindow;
+    const auto& t = HealthControllerTexts(family);
+    using F = THealthControllerField;
     const QString frequency = t.FrequencyOutput + QStringLiteral(" №");
     if (Window == QLatin1String("TIntactnessControllerDORDlg") ||
         Window == QLatin1String("TIntactnessControllerP340Dlg"))
@@ -93,7 +109,7 @@ THealthControllerFamily HealthControllerFamilyFor(const QString& Window, quint32
         family.CheckParameter = 3;
         family.SilentRefusal = true;
         family.Menu = THealthControllerFamily::DOAndFO;
-    } else if (Window == QLatin1String("TIntactnessControllerAODlg")) {
+    } else if (Window == kAnalogOutputWindow) {
         for (int i = 0; i < AnalogOutputsOf(TypeCode); ++i)
             family.Rows.push_back({THealthControllerListRow::SafeValue, i,
                                    t.AnalogOutput + QStringLiteral(" №") + QString::number(i + 1)});
@@ -117,9 +133,9 @@ THealthControllerFamily HealthControllerFamilyFor(const QString& Window, quint32
     return family;
 }
 
-THealthControllerDlg::THealthControllerDlg(QWidget* parent) : QDialog(parent) {
+THealthControllerDlg::THealthControllerDlg(TWindowContext& Context, QWidget* parent)
+    : TChannelWindow(Context, parent) {
     setObjectName(QStringLiteral("HealthControllerDlg"));
-    setModal(true);
     lbAddress = new QLabel(this);
     lbRate = new QLabel(this);
     lbTimeout = new QLabel(this);
@@ -182,16 +198,16 @@ THealthControllerDlg::THealthControllerDlg(QWidget* parent) : QDialog(parent) {
 THealthControllerDlg::~THealthControllerDlg() = default;
 
 void THealthControllerDlg::UpdateLanguage() {
-    const auto& t = Texts();
+    const auto& t = T();
     lbTimeout->setText(FFamily.TimeoutInSeconds ? t.TimeoutS : t.TimeoutMs);
     lbReset->setText(t.ResetCondition);
     const int reset = OnlyDevicePoolBox->currentIndex();
     OnlyDevicePoolBox->clear();
     OnlyDevicePoolBox->addItems({t.AnyData, t.CallToModule});
     OnlyDevicePoolBox->setCurrentIndex(reset < 0 ? 0 : reset);
-    CloseBtn->setText(t.Cancel);
-    ApplyBtn->setText(t.Apply);
-    MaskLV->setHeaderLabels({QStringLiteral("#"), t.Channel, t.Value});
+    CloseBtn->setText(Words().Cancel);
+    ApplyBtn->setText(Words().Apply);
+    MaskLV->setHeaderLabels({QStringLiteral("#"), Words().Channel, t.Value});
     SelectDOItem->setText(t.SelectDO);
     UnSelectDOItem->setText(t.UnSelectDO);
     SelectFOItem->setText(t.SelectFO);
@@ -200,11 +216,19 @@ void THealthControllerDlg::UpdateLanguage() {
     UnSelectAllItem->setText(t.UnSelectAll);
 }
 
-void THealthControllerDlg::Message(const QString& Text) {
-    if (OnMessage)
-        OnMessage(Text);
-    else
-        QMessageBox::information(this, windowTitle(), Text);
+TZUVOModule* THealthControllerDlg::ExchangeModule() const {
+    return FController ? FController->Module() : TChannelWindow::ExchangeModule();
+}
+
+QString THealthControllerDlg::ObjectName() const {
+    // The caption names the channel; the message names the controller the same way.
+    const int at = windowTitle().lastIndexOf(QStringLiteral("№"));
+    return at < 0 ? QString() : Words().Channel.toLower() + QStringLiteral(" ") + windowTitle().mid(at);
+}
+
+bool THealthControllerDlg::OpenChannel(QString& What, QString&) {
+    What = T().ErrorReading;
+    return ReadAll();
 }
 
 bool THealthControllerDlg::Execute(TIntachnessCtrlChannel& Controller, const THealthControllerFamily& Family,
@@ -212,7 +236,8 @@ bool THealthControllerDlg::Execute(TIntachnessCtrlChannel& Controller, const THe
                                    const QString& RateText) {
     FController = &Controller;
     FFamily = Family;
-    const auto& t = Texts();
+    FWritten = false;
+    const auto& t = T();
     setWindowTitle(Caption);
     lbAddress->setText(t.DeviceAddress + QStringLiteral(": ") + AddressText);
     lbRate->setText(t.BaudRate + QStringLiteral(": ") + RateText);
@@ -230,13 +255,6 @@ bool THealthControllerDlg::Execute(TIntachnessCtrlChannel& Controller, const THe
     BuildList();
     UpdateLanguage();
     OnlyDevicePoolBox->setCurrentIndex(0);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool read = ReadAll();
-    QApplication::restoreOverrideCursor();
-    // Values half read must not be written back as if they were the device's.
-    ApplyBtn->setEnabled(read);
-    if (!read)
-        Message(t.ErrorReading);
     QFont bold = font();
     bold.setBold(true);
     const QMargins margins = layout()->contentsMargins();
@@ -245,7 +263,9 @@ bool THealthControllerDlg::Execute(TIntachnessCtrlChannel& Controller, const THe
                            0, QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout()->invalidate();
     FitToTitle(this);
-    return exec() == QDialog::Accepted;
+    // Values half read are never shown as if they were the device's: a failed read keeps the window
+    // closed and says why.
+    return TChannelWindow::Execute() && FWritten;
 }
 
 bool THealthControllerDlg::ReadAll() {
@@ -401,10 +421,10 @@ bool THealthControllerDlg::ReadList() {
     return true;
 }
 
-bool THealthControllerDlg::WriteList() {
+bool THealthControllerDlg::WriteList(QString& FailedAt) {
     if (!FFamily.HasList())
         return true;
-    const auto& t = Texts();
+    const auto& t = T();
     TZUVOModule& m = *FController->Module();
     auto* ao = dynamic_cast<TAOIntachnessCtrlChannel*>(FController);
     for (const auto& [step, row] : ListSteps(FFamily)) {
@@ -439,7 +459,7 @@ bool THealthControllerDlg::WriteList() {
         }
         }
         if (!written || !m.Ok) {
-            Message(what.isEmpty() ? t.ErrorWriting : t.WriteFailedAt.arg(what));
+            FailedAt = what.isEmpty() ? t.ErrorWriting : t.WriteFailedAt.arg(what);
             return false;
         }
     }
@@ -464,7 +484,7 @@ void THealthControllerDlg::MaskLVDblClick() {
     if (OnInputValue) {
         text = OnInputValue(current);
     } else {
-        const auto& t = Texts();
+        const auto& t = T();
         QInputDialog box(this);
         box.setInputMode(QInputDialog::TextInput);
         box.setWindowTitle(t.InputValue);
@@ -493,7 +513,7 @@ void THealthControllerDlg::MaskLVDblClick() {
         // A safe value that is no number must not turn into 0 unnoticed: the output would be driven
         // there when the bus falls silent.
         if (!FFamily.SilentRefusal)
-            Message(Texts().BadValue.arg(r.Name, text->trimmed()));
+            Message(T().BadValue.arg(r.Name, text->trimmed()));
         return;
     }
     FRowValues[size_t(row)] = *value;
@@ -515,14 +535,17 @@ bool THealthControllerDlg::eventFilter(QObject* Watched, QEvent* Event) {
             return true;
         }
     }
-    return QDialog::eventFilter(Watched, Event);
+    return TChannelWindow::eventFilter(Watched, Event);
 }
 
 void THealthControllerDlg::ApplyBtnClick() {
     if (!FController)
         return;
-    const auto& t = Texts();
+    const auto& t = T();
     // Every field is checked before anything is sent: a refused field leaves the device untouched.
+    auto refuse = [&](const QString& Label, const QString& Text) {
+        Message(t.ErrorWriting + QStringLiteral("\n") + t.BadValue.arg(Label, Text));
+    };
     bool ok = false;
     const QString timeoutText = TimeoutEdit->text().trimmed();
     const qlonglong timeout = timeoutText.toLongLong(&ok);
@@ -531,7 +554,8 @@ void THealthControllerDlg::ApplyBtnClick() {
         return;
     }
     if (!ok || timeout > qlonglong(0xFFFFFFFFu)) {
-        Message(t.BadValue.arg(lbTimeout->text(), timeoutText));
+        refuse(lbTimeout->text(), timeoutText);
+        TimeoutEdit->setFocus();
         return;
     }
     std::vector<quint32> ints(FFamily.Fields.size());
@@ -549,43 +573,67 @@ void THealthControllerDlg::ApplyBtnClick() {
             good = true;
         }
         if (!good) {
-            Message(t.BadValue.arg(f.Label, text));
+            refuse(f.Label, text);
             FieldEdits[i]->setFocus();
             return;
         }
     }
+    // The failure names the first transfer the device did not take; the window then shows what the
+    // device holds (the transfers before it stay done). What is read after the writes ran.
+    QString failedAt = t.ErrorWriting;
+    if (!ApplySetting([&] { return WriteAll(quint32(timeout), ints, floats, failedAt); },
+                      [&] { return ReadAll(); }, [] {}, failedAt))
+        return;
+    FWritten = true;
+    Message(Words().Written + QStringLiteral(":\n") + Shown().join(QLatin1Char('\n')));
+    accept();
+}
+
+bool THealthControllerDlg::WriteAll(quint32 Timeout, const std::vector<quint32>& Ints,
+                                    const std::vector<float>& Floats, QString& FailedAt) {
+    const auto& t = T();
     TZUVOModule& m = *FController->Module();
     auto failed = [&](const QString& What) {
-        Message(t.WriteFailedAt.arg(What));
+        FailedAt = t.WriteFailedAt.arg(What);
         return false;
     };
-    if (!FController->WriteTimeout(quint32(timeout)) && !failed(lbTimeout->text()))
-        return;
-    if (!FController->WriteResetCondition(OnlyDevicePoolBox->currentIndex() == 1) && !failed(lbReset->text()))
-        return;
+    if (!FController->WriteTimeout(Timeout) || !m.Ok)
+        return failed(lbTimeout->text());
+    if (!FController->WriteResetCondition(OnlyDevicePoolBox->currentIndex() == 1) || !m.Ok)
+        return failed(lbReset->text());
     auto* ao = dynamic_cast<TAOIntachnessCtrlChannel*>(FController);
     for (size_t i = 0; i < FFamily.Fields.size(); ++i) {
         const THealthControllerField& f = FFamily.Fields[i];
         bool written = false;
         switch (f.Kind) {
         case THealthControllerField::Hex:
-            written = FController->WriteParameterInteger(f.Index, qint32(ints[i]));
+            written = FController->WriteParameterInteger(f.Index, qint32(Ints[i]));
             break;
         case THealthControllerField::Float:
-            written = FController->WriteParameterFloat(f.Index, floats[i]);
+            written = FController->WriteParameterFloat(f.Index, Floats[i]);
             break;
         case THealthControllerField::SafeValue:
-            written = ao && ao->WriteSafeValue(f.Index, floats[i]);
+            written = ao && ao->WriteSafeValue(f.Index, Floats[i]);
             break;
         }
-        if (!written || !m.Ok) {
-            failed(f.Label);
-            return;
-        }
+        if (!written || !m.Ok)
+            return failed(f.Label);
     }
-    if (!WriteList())
-        return;
-    accept();
+    return WriteList(FailedAt);
+}
+
+QStringList THealthControllerDlg::Shown() const {
+    const QString is = QStringLiteral(" = ");
+    QStringList lines{lbTimeout->text() + is + TimeoutEdit->text(),
+                      lbReset->text() + is + OnlyDevicePoolBox->currentText()};
+    for (size_t i = 0; i < FFamily.Fields.size(); ++i)
+        lines << FFamily.Fields[i].Label + is + FieldEdits[i]->text();
+    for (int i = 0; i < MaskLV->topLevelItemCount() && size_t(i) < FFamily.Rows.size(); ++i) {
+        const QTreeWidgetItem* item = MaskLV->topLevelItem(i);
+        lines << item->text(1) + is + item->text(2) +
+                     (item->checkState(0) == Qt::Checked ? QStringLiteral(" (✓)") : QString());
+    }
+    return lines;
 }
 
 void THealthControllerDlg::CloseBtnClick() {
@@ -611,10 +659,7 @@ void RegisterHealthControllerWindows(THealthControllerDlg& Dlg) {
             if (!controller)
                 return;
             const QString window = c.HealthController == 1 ? QStringLiteral("TICDIO24QAVDlg") : c.Window;
-            const auto& t = Texts();
-            const QString caption = t.Module + QStringLiteral(": ") + c.Device->ModelName +
-                                    QStringLiteral(".") + t.Channel + QStringLiteral("  №") +
-                                    QString::number(c.Row + 1);
+            const QString caption = HealthControllerCaption(c.Window, c.Device->ModelName, c.Row);
             dlg->Execute(*controller, HealthControllerFamilyFor(window, c.Device->TypeCode), caption,
                          QStringLiteral("0x%1")
                              .arg(c.Device->Address, 2, 16, QLatin1Char('0'))

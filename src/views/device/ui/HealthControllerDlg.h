@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "views/kit/ui/ChannelWindow.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -17,7 +18,9 @@ class QSpacerItem;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TIntachnessCtrlChannel;
+class TWindowContext;
 class TZUVOModule;
+struct TIntactnessControllerDOFLanguage;
 
 // What a family's health controller window edits beside the timeout and the reset condition.
 struct THealthControllerField {
@@ -40,6 +43,8 @@ struct THealthControllerListRow {
 };
 struct THealthControllerFamily {
     bool TimeoutInSeconds = false;
+    // The analog output window has its own words for some roles.
+    bool AnalogOutputTexts = false;
     std::vector<THealthControllerField> Fields;
 
     // The list windows: one row per output, its check box = the watchdog controls that output.
@@ -61,16 +66,22 @@ struct THealthControllerFamily {
 // The family a window of the dispatch table stands for; AnalogOutputs counts the outputs of the
 // analog output window (by type code).
 THealthControllerFamily HealthControllerFamilyFor(const QString& Window, quint32 TypeCode);
+// The words of a family's window in the current language.
+const TIntactnessControllerDOFLanguage& HealthControllerTexts(const THealthControllerFamily& Family);
+// "Module: KVD-DOS-BUS.Channel  №9": the caption of a window of the dispatch table for the channel in
+// catalogue row Row (the P340 window puts one blank before "№", the others two).
+QString HealthControllerCaption(const QString& Window, const QString& ModelName, int Row);
 
 // The system health controller of an output module: read everything on opening, edit, write
 // everything on "Apply". Every family uses this one window with its own fields.
-class THealthControllerDlg : public QDialog {
+class THealthControllerDlg : public TChannelWindow {
     Q_OBJECT
 public:
-    explicit THealthControllerDlg(QWidget* parent = nullptr);
+    explicit THealthControllerDlg(TWindowContext& Context, QWidget* parent = nullptr);
     ~THealthControllerDlg() override;
 
-    // Reads the controller and shows the window modally; true when "Apply" wrote everything.
+    // Reads the controller and shows the window modally; true when "Apply" wrote everything. A failed
+    // read says so and the window does not open.
     bool Execute(TIntachnessCtrlChannel& Controller, const THealthControllerFamily& Family,
                  const QString& Caption, const QString& AddressText, const QString& RateText);
     Q_INVOKABLE void UpdateLanguage();
@@ -86,8 +97,6 @@ public:
     QMenu* MaskMenu = nullptr;
     QAction *SelectDOItem = nullptr, *UnSelectDOItem = nullptr, *SelectFOItem = nullptr,
             *UnSelectFOItem = nullptr, *SelectAllItem = nullptr, *UnSelectAllItem = nullptr;
-    // Shows a message; replaceable for tests.
-    std::function<void(const QString&)> OnMessage;
     // Asks for a row's new value ("Input value" / "Value"), given the current text; nothing when the
     // user cancels. Replaceable for tests.
     std::function<std::optional<QString>(const QString& Current)> OnInputValue;
@@ -110,15 +119,23 @@ public Q_SLOTS:
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    bool OpenChannel(QString& What, QString& Reason) override;
+    TZUVOModule* ExchangeModule() const override;
+    QString ObjectName() const override;
 
 private:
+    const TIntactnessControllerDOFLanguage& T() const { return HealthControllerTexts(FFamily); }
     bool ReadAll();
+    // Every transfer of "Apply" in the device's order; FailedAt names what was not written.
+    bool WriteAll(quint32 Timeout, const std::vector<quint32>& Ints, const std::vector<float>& Floats,
+                  QString& FailedAt);
+    // What the window shows now, field by field ("Timeout, ms = 1500"), for the message after "Apply".
+    QStringList Shown() const;
     bool ReadList();
-    bool WriteList();
+    bool WriteList(QString& FailedAt);
     void BuildList();
     void ShowRowValue(int Row);
     void SetChecks(std::optional<THealthControllerListRow::TKind> Kind, bool Checked);
-    void Message(const QString& Text);
 
     TIntachnessCtrlChannel* FController = nullptr;
     THealthControllerFamily FFamily;
@@ -126,6 +143,7 @@ private:
     std::vector<QLabel*> FFieldLabels;
     std::vector<double> FRowValues;
     QSpacerItem* FTitleRoom = nullptr;
+    bool FWritten = false;
 };
 
 // Makes this window the one the device properties window opens for every health controller channel,

@@ -1,17 +1,18 @@
 #include "views/device/ui/PropertySheetDlg.h"
 
 #include "bus/BaudRate.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/ModbusMapLanguage.h"
 #include "model/DOChannel.h"
 #include "model/DeviceRegister.h"
 #include "model/SimpleChannel.h"
 #include "model/UMMCChannel.h"
+#include "model/WindowContext.h"
 #include "model/ZUVOModule.h"
 #include "options/AdminOptions.h"
-#include "platform/ExchangeGuard.h"
 #include "platform/ui/DialogTitle.h"
-#include "views/kit/ChannelWindows.h"
 #include "views/device/PropertySheet.h"
+#include "views/kit/ChannelWindows.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -53,9 +54,9 @@ QString AccessText(TSheetAccess Access) {
 
 } // namespace
 
-TPropertySheetDlg::TPropertySheetDlg(QWidget* parent) : QDialog(parent) {
+TPropertySheetDlg::TPropertySheetDlg(TWindowContext& Context, QWidget* parent)
+    : TChannelWindow(Context, parent) {
     setObjectName(QStringLiteral("TPropertySheetDlg"));
-    setModal(true);
     auto* root = new QVBoxLayout(this);
     auto* head = new QGridLayout();
     lbAddress = new QLabel(this);
@@ -139,9 +140,9 @@ void TPropertySheetDlg::UpdateLanguage() {
     lbRate->setText(t.BaudRate + QLatin1Char(':'));
     PropertyList->setHeaderLabels({t.Property, t.Value, t.Unit, t.Limits, t.Access});
     RefreshBtn->setText(t.Refresh);
-    ApplyBtn->setText(t.Apply);
+    ApplyBtn->setText(Words().Apply);
     ToFlashBtn->setText(t.ToFlash);
-    CloseBtn->setText(t.Close);
+    CloseBtn->setText(Words().Close);
     DataBox->setTitle(t.DataWindow);
     lbOffset->setText(t.DataOffset);
     lbCount->setText(t.DataCount);
@@ -220,8 +221,13 @@ void TPropertySheetDlg::EditValue(int Row, const QString& Text) {
     FillRows();
 }
 
-void TPropertySheetDlg::Message(const QString& Text) {
-    ShowMessage(this, OnMessage, Text);
+TZUVOModule* TPropertySheetDlg::ExchangeModule() const {
+    return FChannel ? FChannel->Module() : TChannelWindow::ExchangeModule();
+}
+
+bool TPropertySheetDlg::OpenChannel(QString& What, QString&) {
+    What = Texts().ErrorReading;
+    return FSheet && FSheet->ReadAll();
 }
 
 bool TPropertySheetDlg::Load(TPropertySheet& Sheet, const QString& Caption, const QString& AddressText,
@@ -236,16 +242,10 @@ bool TPropertySheetDlg::Load(TPropertySheet& Sheet, const QString& Caption, cons
     DataBox->setVisible(Channel != nullptr);
     DataList->clear();
     PropertyList->clear();
-    bool ok = false;
-    {
-        TBusyCursor busy;
-        TExchangeGuard guard(FBusy);
-        ok = guard.Acquired() && Sheet.ReadAll();
-    }
+    // A sheet that cannot be read is said (device, object, reason) and the window does not open.
+    const bool ok = TChannelWindow::Load();
     UpdateLanguage();
     FitToContent();
-    if (!ok)
-        Message(Texts().ErrorReading);
     return ok;
 }
 
@@ -270,8 +270,8 @@ void TPropertySheetDlg::FitToContent() {
 
 void TPropertySheetDlg::Execute(TPropertySheet& Sheet, const QString& Caption, const QString& AddressText,
                                 const QString& RateText, bool Lite, TUMMCChannel* Channel) {
-    Load(Sheet, Caption, AddressText, RateText, Lite, Channel);
-    exec();
+    if (Load(Sheet, Caption, AddressText, RateText, Lite, Channel))
+        exec();
     FSheet = nullptr;
     FChannel = nullptr;
 }
@@ -279,17 +279,8 @@ void TPropertySheetDlg::Execute(TPropertySheet& Sheet, const QString& Caption, c
 void TPropertySheetDlg::RefreshBtnClick() {
     if (!FSheet)
         return;
-    bool ok = false;
-    {
-        TExchangeGuard guard(FBusy);
-        if (!guard.Acquired())
-            return;
-        TBusyCursor busy;
-        ok = FSheet->ReadAll();
-    }
+    Exchange([this] { return FSheet->ReadAll(); }, Texts().ErrorReading);
     FillRows();
-    if (!ok)
-        Message(Texts().ErrorReading);
 }
 
 void TPropertySheetDlg::ApplyBtnClick() {
@@ -300,18 +291,20 @@ void TPropertySheetDlg::ApplyBtnClick() {
         return;
     }
     int failed = -1;
-    {
-        TExchangeGuard guard(FBusy);
-        if (!guard.Acquired())
-            return;
-        TBusyCursor busy;
-        failed = FSheet->WriteChanged();
-    }
+    // The failure names the first property the device did not take; the message is made once the
+    // writes ran (What is read then). Edits not yet written stay, in bold.
+    QString what;
+    const bool ran = Exchange(
+        [&] {
+            failed = FSheet->WriteChanged();
+            if (failed >= 0)
+                what = Texts().ErrorWriting.arg(FSheet->Properties[size_t(failed)].Name);
+            return failed < 0;
+        },
+        what);
     FillRows();
-    if (failed >= 0) {
-        Message(Texts().ErrorWriting.arg(FSheet->Properties[size_t(failed)].Name));
+    if (!ran)
         return;
-    }
     FUnsaved = true;
 }
 
@@ -322,17 +315,10 @@ void TPropertySheetDlg::ToFlashBtnClick() {
         Message(Texts().LiteFlash);
         return;
     }
-    bool ok = false;
-    {
-        TExchangeGuard guard(FBusy);
-        if (!guard.Acquired())
-            return;
-        TBusyCursor busy;
-        ok = FSheet->SaveToFlash();
-    }
-    if (ok)
-        FUnsaved = false;
-    Message(ok ? Texts().FlashSaved : Texts().FlashFailed);
+    if (!Exchange([this] { return FSheet->SaveToFlash(); }, Texts().FlashFailed))
+        return;
+    FUnsaved = false;
+    Message(Texts().FlashSaved);
 }
 
 void TPropertySheetDlg::ReadDataBtnClick() {
@@ -341,19 +327,17 @@ void TPropertySheetDlg::ReadDataBtnClick() {
     const int offset = OffsetEdit->value();
     const int count = CountEdit->value();
     const int type = TypeBox->currentIndex();
-    bool ok = false;
-    {
-        TExchangeGuard guard(FBusy);
-        if (!guard.Acquired())
-            return;
-        TBusyCursor busy;
-        ok = FChannel->ReadData(quint8(offset), count);
-    }
+    // The message names the registers asked for, the device and why it failed.
+    const auto hex = [](int Register) {
+        return QStringLiteral("0x%1").arg(
+            QStringLiteral("%1").arg(Register & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper());
+    };
+    const int first = FChannel->DataBase() + offset;
+    const QString what = Texts().ErrorReadingData + QStringLiteral(" (") + hex(first) + QStringLiteral("–") +
+                         hex(first + count - 1) + QStringLiteral(")");
     DataList->clear();
-    if (!ok) {
-        Message(Texts().ErrorReadingData);
+    if (!Exchange([&] { return FChannel->ReadData(quint8(offset), count); }, what))
         return;
-    }
     const int step = type >= TUMMCChannel::dtSigned32 ? 2 : 1;
     for (int r = 0; r + step <= count; r += step) {
         QString value;
@@ -388,28 +372,21 @@ void TPropertySheetDlg::WriteDataBtnClick() {
     if (!FChannel)
         return;
     const QString text = DataValueEdit->text();
-    bool ok = false;
-    {
-        TExchangeGuard guard(FBusy);
-        if (!guard.Acquired())
-            return;
-        TBusyCursor busy;
-        ok = FChannel->WriteData(quint8(OffsetEdit->value()), text, TypeBox->currentIndex());
-    }
-    if (ok)
-        return;
+    const int type = TypeBox->currentIndex();
     const auto& t = Texts();
-    switch (FChannel->LastWriteError()) {
-    case TUMMCChannel::weNotANumber:
-        Message(t.NotANumber.arg(text.trimmed()));
-        break;
-    case TUMMCChannel::weOutOfRange:
-        Message(t.CannotHold.arg(text.trimmed()));
-        break;
-    default:
-        Message(t.ErrorWritingData);
-        break;
+    // Text the register cannot carry is refused before any traffic, with its own words.
+    TUMMCChannel::TWriteError refused = TUMMCChannel::weNone;
+    if (!TUMMCChannel::EncodeData(text, type, &refused)) {
+        if (refused == TUMMCChannel::weNotANumber)
+            Message(t.NotANumber.arg(text.trimmed()));
+        else if (refused == TUMMCChannel::weOutOfRange)
+            Message(t.CannotHold.arg(text.trimmed()));
+        else
+            Message(t.ErrorWritingData);
+        return;
     }
+    Exchange([&] { return FChannel->WriteData(quint8(OffsetEdit->value()), text, type); },
+             t.ErrorWritingData);
 }
 
 void RegisterPropertySheetWindows(TPropertySheetDlg& Dlg, const TAdminOptions& Options) {
@@ -436,8 +413,8 @@ void RegisterPropertySheetWindows(TPropertySheetDlg& Dlg, const TAdminOptions& O
                 return;
             sheet = StreamControllerSheet(*controller, module, module.AnalogInputCount());
         }
-        const QString caption = Texts().Module + QStringLiteral(": ") + c.Device->ModelName +
-                                QStringLiteral(". ") + Texts().Channel + QStringLiteral(" №") +
+        const QString caption = Words().Module + QStringLiteral(": ") + c.Device->ModelName +
+                                QStringLiteral(". ") + Words().Channel + QStringLiteral(" №") +
                                 QString::number(c.Row + 1);
         const QString address = QStringLiteral("0x%1").arg(
             QStringLiteral("%1").arg(c.Device->Address, 2, 16, QLatin1Char('0')).toUpper());

@@ -1,6 +1,7 @@
 #include "views/special/ui/FlameChannelForms.h"
 
 #include "bus/AccessPoint.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/FlameLanguage.h"
 #include "localization/Localization.h"
 #include "model/BusSettings.h"
@@ -8,7 +9,7 @@
 #include "model/DeviceRegister.h"
 #include "model/Helper.h"
 #include "model/SensorChannelModules.h"
-#include "platform/ExchangeGuard.h"
+#include "platform/ProcessTimer.h"
 #include "platform/ui/DialogTitle.h"
 #include "model/WindowContext.h"
 #include "views/kit/ChannelWindows.h"
@@ -24,7 +25,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 #include <optional>
@@ -80,11 +80,6 @@ void SetChecked(QCheckBox* Box, bool On) {
     Box->blockSignals(blocked);
 }
 
-bool BusyAccessPoint(TZUVOModule* Module) {
-    const TAccessPoint* ap = Module ? Module->AP() : nullptr;
-    return ap && ap->Busy();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -126,17 +121,16 @@ void TFlameLevelsDlg::UpdateLanguage() {
     setWindowTitle(t.LevelsCaption);
     for (size_t i = 0; i < Labels.size(); ++i)
         Labels[i]->setText(t.Level.arg(i + 1) + QStringLiteral(":"));
-    OkBtn->setText(t.Ok);
-    CancelBtn->setText(t.Cancel);
+    OkBtn->setText(Words().Ok);
+    CancelBtn->setText(Words().Cancel);
     FitToTitle(this);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // The flame controller window
 
-TFlameChannelForm::TFlameChannelForm(TWindowContext& Dm, QWidget* parent) : QDialog(parent), FDm(Dm) {
+TFlameChannelForm::TFlameChannelForm(TWindowContext& Dm, QWidget* parent) : TChannelWindow(Dm, parent) {
     setObjectName(QStringLiteral("TFlameChannelForm"));
-    setModal(true);
     lbAddress = new QLabel(this);
 
     // Measurements and status.
@@ -252,8 +246,6 @@ TFlameChannelForm::TFlameChannelForm(TWindowContext& Dm, QWidget* parent) : QDia
     StartBtn = new QPushButton(this);
     CloseBtn = new QPushButton(this);
     LevelsDlg = new TFlameLevelsDlg(this);
-    PollTimer = new QTimer(this);
-    PollTimer->setInterval(kPollMs);
 
     auto* grid = new QGridLayout;
     grid->addWidget(MeasureBox, 0, 0);
@@ -286,7 +278,6 @@ TFlameChannelForm::TFlameChannelForm(TWindowContext& Dm, QWidget* parent) : QDia
     connect(RefreshBtn, &QPushButton::clicked, this, &TFlameChannelForm::RefreshBtnClick);
     connect(StartBtn, &QPushButton::clicked, this, &TFlameChannelForm::StartBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(PollTimer, &QTimer::timeout, this, &TFlameChannelForm::PollTimerTimer);
     UpdateLanguage();
 }
 
@@ -297,13 +288,13 @@ TFlameChannel* TFlameChannelForm::Flame() const {
 }
 
 bool TFlameChannelForm::Polling() const {
-    return PollTimer->isActive();
+    return PollTimer()->Running();
 }
 
 void TFlameChannelForm::UpdateLanguage() {
     const auto& t = FlameTexts();
-    setWindowTitle(FModule ? TitleOf(FDm, t.Module, t.Caption) : t.Caption);
-    lbAddress->setText(AddressOf(FDm, t.DeviceAddress));
+    setWindowTitle(FModule ? TitleOf(Context(), t.Module, t.Caption) : t.Caption);
+    lbAddress->setText(AddressOf(Context(), t.DeviceAddress));
     MeasureBox->setTitle(t.Measurements);
     lbAC->setText(t.AC + QStringLiteral(":"));
     lbDC->setText(t.DC + QStringLiteral(":"));
@@ -322,7 +313,7 @@ void TFlameChannelForm::UpdateLanguage() {
         LagLbs[i]->setText(relays[i] + QStringLiteral(":"));
         RelayLbs[i]->setText(relays[i]);
     }
-    ApplySetPointsBtn->setText(t.Apply);
+    ApplySetPointsBtn->setText(Words().Apply);
     LevelsBtn->setText(t.Levels);
     AlgorithmBox->setTitle(t.Algorithm);
     DimmingOffCheck->setText(t.DimmingRelayOff);
@@ -342,8 +333,8 @@ void TFlameChannelForm::UpdateLanguage() {
     RestartBtn->setText(t.Restart);
     ZeroBtn->setText(t.ZeroCorrection);
     RefreshBtn->setText(t.Refresh);
-    StartBtn->setText(Polling() ? t.Stop : t.Start);
-    CloseBtn->setText(t.Close);
+    StartBtn->setText(Polling() ? Words().Stop : Words().Start);
+    CloseBtn->setText(Words().Close);
     LevelsDlg->UpdateLanguage();
     // The source list is named in the language too; the edits keep what the user typed.
     if (const TFlameChannel* f = Flame()) {
@@ -360,30 +351,27 @@ void TFlameChannelForm::UpdateLanguage() {
     FitToTitle(this);
 }
 
-bool TFlameChannelForm::Idle() const {
-    return !FBusy && !BusyAccessPoint(FModule);
-}
-
-void TFlameChannelForm::Message(const QString& Text) {
-    ShowMessage(this, OnMessage, Text);
-}
-
-bool TFlameChannelForm::Ask(const QString& Text) {
-    if (OnQuestion)
-        return OnQuestion(Text);
-    return QMessageBox::question(this, windowTitle(), Text) == QMessageBox::Yes;
+QString TFlameChannelForm::ObjectName() const {
+    return FlameTexts().Caption.toLower();
 }
 
 bool TFlameChannelForm::Write(int Selector, QString& Error) {
-    TExchangeGuard guard(FBusy);
-    TBusyCursor busy;
-    Error.clear();
-    return Flame()->WriteSettings(Selector, Error);
+    QString failed;
+    bool ok = false;
+    // The exchange itself never reports: each switch says what failed in its own way.
+    Exchange(
+        [&] {
+            ok = Flame()->WriteSettings(Selector, failed);
+            return true;
+        },
+        QString());
+    Error = ok ? QString() : FailureText(failed);
+    return ok;
 }
 
-void TFlameChannelForm::StopPolling() {
-    PollTimer->stop();
-    StartBtn->setText(FlameTexts().Start);
+void TFlameChannelForm::EndPolling() {
+    StopPolling();
+    StartBtn->setText(Words().Start);
 }
 
 void TFlameChannelForm::ShowMeasurements() {
@@ -438,39 +426,29 @@ void TFlameChannelForm::ShowAll() {
         AOEdits[i]->setText(Number(f->AOConversion[i]));
 }
 
-bool TFlameChannelForm::Load() {
-    StopPolling();
+bool TFlameChannelForm::OpenChannel(QString& What, QString&) {
+    EndPolling();
     FModule = nullptr;
-    auto* module = dynamic_cast<TCustomFlameModule*>(FDm.CurrentModule);
-    if (!module || !FDm.CurrentDevice || !module->FlameChannel())
-        return false;
-    if (!Idle())
+    auto* module = dynamic_cast<TCustomFlameModule*>(Context().CurrentModule);
+    if (!module || !Context().CurrentDevice || !module->FlameChannel())
         return false;
     FModule = module;
-    QString error;
-    bool ok = false;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        ok = Flame()->ReadSettings(fcsAll, error);
-    }
-    if (!ok) {
+    if (!Flame()->ReadSettings(fcsAll, What)) {
         FModule = nullptr;
-        Message(error);
         return false;
     }
     const QString relayError = ReadRelays();
     ShowAll();
     UpdateLanguage();
+    // The window opens all the same: the relay shows what is known and the message says what not.
     if (!relayError.isEmpty())
-        Message(relayError);
+        Message(FailureText(relayError));
     return true;
 }
 
 QString TFlameChannelForm::ReadRelays() {
     // A relay under manual control shows what it does, and is switched with the key when its output
-    // is protected: both come from the output itself.
-    TExchangeGuard guard(FBusy);
+    // is protected: both come from the output itself. Runs inside an exchange.
     for (int i = 0; i < FModule->DiscreteOutputCount(); ++i) {
         if (!((Flame()->DOMask >> i) & 1))
             continue;
@@ -480,13 +458,6 @@ QString TFlameChannelForm::ReadRelays() {
             return FlameTexts().RelayNotRead.arg(RelayName(i));
     }
     return {};
-}
-
-bool TFlameChannelForm::Execute() {
-    if (!Load())
-        return false;
-    exec();
-    return true;
 }
 
 void TFlameChannelForm::AlgorithmCheckClick() {
@@ -525,7 +496,7 @@ void TFlameChannelForm::ManualCheckClick(int Relay) {
         QString error;
         if (Write(fcsDOMask, error))
             break;
-        if (!Ask(FlameTexts().RetryWrite.arg(error))) {
+        if (!Question(FlameTexts().RetryWrite.arg(error))) {
             // Given up: the window goes on with the mask the device took last.
             f->DOMask = old;
             break;
@@ -535,10 +506,15 @@ void TFlameChannelForm::ManualCheckClick(int Relay) {
     }
     QString error;
     if (((f->DOMask & ~old) >> Relay) & 1)
-        error = ReadRelays();
+        Exchange(
+            [&] {
+                error = ReadRelays();
+                return true;
+            },
+            QString());
     ShowRelays();
     if (!error.isEmpty())
-        Message(error);
+        Message(FailureText(error));
 }
 
 void TFlameChannelForm::RelayCheckClick(int Relay) {
@@ -550,15 +526,10 @@ void TFlameChannelForm::RelayCheckClick(int Relay) {
         ShowRelays();
         return;
     }
-    bool ok;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        ok = out->SetOutput(RelayChecks[size_t(Relay)]->isChecked());
-    }
-    ShowRelays();
-    if (!ok)
-        Message(FlameTexts().SwitchFailed.arg(RelayName(Relay)));
+    // The box shows the output's state as the device reports it after the switch.
+    const bool on = RelayChecks[size_t(Relay)]->isChecked();
+    ApplySetting([&] { return out->SetOutput(on); }, [&] { return out->ReadOutput() >= 0; },
+                 [this] { ShowRelays(); }, FlameTexts().SwitchFailed.arg(RelayName(Relay)));
 }
 
 void TFlameChannelForm::IndicationCheckClick() {
@@ -569,14 +540,15 @@ void TFlameChannelForm::IndicationCheckClick() {
         ShowAll();
         return;
     }
-    const quint8 old = f->Indication;
+    // A refused write puts the box back to what the device holds, and says so.
     f->Indication = IndicationCheck->isChecked() ? TFlameChannel::kIndicationOff : 0;
     QString error;
-    if (!Write(fcsIndication, error)) {
-        f->Indication = old;
-        SetChecked(IndicationCheck, old == TFlameChannel::kIndicationOff);
-        Message(error);
-    }
+    ApplySetting([&] { return f->WriteSettings(fcsIndication, error); },
+                 [&] {
+                     QString ignored;
+                     return f->ReadSettings(fcsIndication, ignored);
+                 },
+                 [&] { SetChecked(IndicationCheck, f->Indication == TFlameChannel::kIndicationOff); }, error);
 }
 
 void TFlameChannelForm::ChannelCheckClick() {
@@ -596,12 +568,16 @@ void TFlameChannelForm::ChannelCheckClick() {
     bit(Channel2OffCheck, TFlameChannel::kChannel2Off);
     f->ChannelEnabled = enabled;
     QString error;
-    if (!Write(fcsChannelEnabled, error)) {
-        f->ChannelEnabled = old;
-        SetChecked(Channel1OffCheck, old & TFlameChannel::kChannel1Off);
-        SetChecked(Channel2OffCheck, old & TFlameChannel::kChannel2Off);
-        Message(error);
-    }
+    ApplySetting([&] { return f->WriteSettings(fcsChannelEnabled, error); },
+                 [&] {
+                     QString ignored;
+                     return f->ReadSettings(fcsChannelEnabled, ignored);
+                 },
+                 [&] {
+                     SetChecked(Channel1OffCheck, f->ChannelEnabled & TFlameChannel::kChannel1Off);
+                     SetChecked(Channel2OffCheck, f->ChannelEnabled & TFlameChannel::kChannel2Off);
+                 },
+                 error);
 }
 
 void TFlameChannelForm::ApplySetPointsBtnClick() {
@@ -657,7 +633,7 @@ void TFlameChannelForm::LevelsBtnClick() {
     if (!f || !Idle())
         return;
     LevelsDlg->Setup(f->Levels);
-    const int result = OnRunDialog ? OnRunDialog(*LevelsDlg) : LevelsDlg->exec();
+    const int result = RunDialog(*LevelsDlg);
     if (result != QDialog::Accepted || !Flame() || !Idle())
         return;
     const auto& t = FlameTexts();
@@ -725,58 +701,58 @@ void TFlameChannelForm::RefreshBtnClick() {
     if (!Flame())
         return;
     // A full read does not share the line with the poll.
-    StopPolling();
-    if (!Idle())
-        return;
+    EndPolling();
     QString error;
-    bool ok;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        ok = Flame()->ReadSettings(fcsAll, error);
-    }
-    if (ok)
-        error = ReadRelays();
+    if (!Exchange(
+            [&] {
+                if (Flame()->ReadSettings(fcsAll, error))
+                    error = ReadRelays();
+                return true;
+            },
+            QString()))
+        return;
     ShowAll();
     UpdateLanguage();
     if (!error.isEmpty())
-        Message(error);
+        Message(FailureText(error));
 }
 
 void TFlameChannelForm::StartBtnClick() {
     if (!Flame())
         return;
     if (Polling()) {
-        StopPolling();
+        EndPolling();
         return;
     }
-    PollTimer->start();
-    StartBtn->setText(FlameTexts().Stop);
+    StartPolling(kPollMs);
+    StartBtn->setText(Words().Stop);
 }
 
 void TFlameChannelForm::PollTimerTimer() {
+    // As a tick of the timer: given up while another exchange runs, the next tick tries again.
+    Exchange(
+        [this] {
+            Poll();
+            return true;
+        },
+        QString());
+}
+
+void TFlameChannelForm::Poll() {
     TFlameChannel* f = Flame();
-    if (!f || !Idle())
-        return; // the next tick tries again
+    if (!f)
+        return;
     QString error;
     bool ok = true;
-    {
-        TExchangeGuard guard(FBusy);
-        for (int selector : {fcsAC, fcsDC, fcsStatus})
-            if (ok)
-                ok = f->ReadSettings(selector, error);
-    }
+    for (int selector : {fcsAC, fcsDC, fcsStatus})
+        if (ok)
+            ok = f->ReadSettings(selector, error);
     ShowMeasurements();
     if (!ok) {
         // One message, not one every half second.
-        StopPolling();
-        Message(error);
+        EndPolling();
+        Message(FailureText(error));
     }
-}
-
-void TFlameChannelForm::done(int Result) {
-    StopPolling();
-    QDialog::done(Result);
 }
 
 void RegisterFlameChannelWindow(TFlameChannelForm& Form) {
@@ -790,9 +766,8 @@ void RegisterFlameChannelWindow(TFlameChannelForm& Form) {
 // ---------------------------------------------------------------------------------------------------
 // The photosensor channel window
 
-TFotoSensorChannelForm::TFotoSensorChannelForm(TWindowContext& Dm, QWidget* parent) : QDialog(parent), FDm(Dm) {
+TFotoSensorChannelForm::TFotoSensorChannelForm(TWindowContext& Dm, QWidget* parent) : TChannelWindow(Dm, parent) {
     setObjectName(QStringLiteral("TFotoSensorChannelForm"));
-    setModal(true);
     lbAddress = new QLabel(this);
 
     SettingsBox = new QGroupBox(this);
@@ -857,8 +832,6 @@ TFotoSensorChannelForm::TFotoSensorChannelForm(TWindowContext& Dm, QWidget* pare
     WriteBtn = new QPushButton(this);
     StartBtn = new QPushButton(this);
     CloseBtn = new QPushButton(this);
-    PollTimer = new QTimer(this);
-    PollTimer->setInterval(kPollMs);
 
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(SettingsBox, 3);
@@ -878,21 +851,20 @@ TFotoSensorChannelForm::TFotoSensorChannelForm(TWindowContext& Dm, QWidget* pare
     connect(WriteBtn, &QPushButton::clicked, this, &TFotoSensorChannelForm::WriteBtnClick);
     connect(StartBtn, &QPushButton::clicked, this, &TFotoSensorChannelForm::StartBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(PollTimer, &QTimer::timeout, this, &TFotoSensorChannelForm::PollTimerTimer);
     UpdateLanguage();
 }
 
 TFotoSensorChannelForm::~TFotoSensorChannelForm() = default;
 
 bool TFotoSensorChannelForm::Polling() const {
-    return PollTimer->isActive();
+    return PollTimer()->Running();
 }
 
 void TFotoSensorChannelForm::UpdateLanguage() {
     const auto& t = FotoTexts();
-    const QString caption = t.Caption.arg(FChannel ? FChannel->Index + 1 : FDm.CurrentChannel + 1);
-    setWindowTitle(FChannel ? TitleOf(FDm, t.Module, caption) : caption);
-    lbAddress->setText(AddressOf(FDm, t.DeviceAddress));
+    const QString caption = t.Caption.arg(FChannel ? FChannel->Index + 1 : Context().CurrentChannel + 1);
+    setWindowTitle(FChannel ? TitleOf(Context(), t.Module, caption) : caption);
+    lbAddress->setText(AddressOf(Context(), t.DeviceAddress));
     SettingsBox->setTitle(t.Settings);
     const QString names[7] = {t.HPFCutoff, t.FilterCutoff,   t.FilterCutoff2, t.TimeConstant,
                               t.JumpLevel, t.RecoveryCycles, t.DACCode};
@@ -914,22 +886,14 @@ void TFotoSensorChannelForm::UpdateLanguage() {
     lbAmplitude->setText(t.Amplitude + QStringLiteral(":"));
     ReadBtn->setText(t.Read);
     WriteBtn->setText(t.Write);
-    StartBtn->setText(Polling() ? t.Stop : t.Start);
-    CloseBtn->setText(t.Close);
+    StartBtn->setText(Polling() ? Words().Stop : Words().Start);
+    CloseBtn->setText(Words().Close);
     FitToTitle(this);
 }
 
-bool TFotoSensorChannelForm::Idle() const {
-    return !FBusy && !BusyAccessPoint(FModule);
-}
-
-void TFotoSensorChannelForm::Message(const QString& Text) {
-    ShowMessage(this, OnMessage, Text);
-}
-
-void TFotoSensorChannelForm::StopPolling() {
-    PollTimer->stop();
-    StartBtn->setText(FotoTexts().Start);
+void TFotoSensorChannelForm::EndPolling() {
+    StopPolling();
+    StartBtn->setText(Words().Start);
 }
 
 void TFotoSensorChannelForm::ShowSettings() {
@@ -958,41 +922,24 @@ void TFotoSensorChannelForm::ShowValues() {
     ADCCodeValue->setText(Number(FChannel->ADCCode));
 }
 
-bool TFotoSensorChannelForm::Load() {
-    StopPolling();
+bool TFotoSensorChannelForm::OpenChannel(QString& What, QString&) {
+    EndPolling();
     FModule = nullptr;
     FChannel = nullptr;
-    auto* module = dynamic_cast<TKVDFLAMEDETECTORBUS*>(FDm.CurrentModule);
-    if (!module || !FDm.CurrentDevice || !module->FotoSensor(FDm.CurrentChannel))
-        return false;
-    if (!Idle())
+    auto* module = dynamic_cast<TKVDFLAMEDETECTORBUS*>(Context().CurrentModule);
+    if (!module || !Context().CurrentDevice || !module->FotoSensor(Context().CurrentChannel))
         return false;
     FModule = module;
-    FChannel = module->FotoSensor(FDm.CurrentChannel);
-    QString error;
-    bool ok;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        ok = FChannel->ReadSettings(pssAll, error);
-    }
-    if (!ok) {
+    FChannel = module->FotoSensor(Context().CurrentChannel);
+    if (!FChannel->ReadSettings(pssAll, What)) {
         FModule = nullptr;
         FChannel = nullptr;
-        Message(error);
         return false;
     }
     ResultValue->clear();
     AmplitudeValue->clear();
     ShowSettings();
     UpdateLanguage();
-    return true;
-}
-
-bool TFotoSensorChannelForm::Execute() {
-    if (!Load())
-        return false;
-    exec();
     return true;
 }
 
@@ -1060,56 +1007,56 @@ void TFotoSensorChannelForm::ReadBtnClick() {
     if (!FChannel)
         return;
     // A full read does not share the line with the poll.
-    StopPolling();
-    if (!Idle())
-        return;
+    EndPolling();
     QString error;
-    bool ok;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        ok = FChannel->ReadSettings(pssAll, error);
-    }
+    Exchange([&] { return FChannel->ReadSettings(pssAll, error); }, error);
     ShowSettings();
-    if (!ok)
-        Message(error);
 }
 
 void TFotoSensorChannelForm::WriteBtnClick() {
     if (!FChannel || !Idle() || !TakeEdits())
         return;
     QString error;
-    bool ok;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        ok = FChannel->WriteSettings(pssAll, error);
-    }
     // A write the transfer layer broke off gives no text; it is still no success.
-    if (!ok)
-        Message(error.isEmpty() ? FotoTexts().NoAnswer.arg(FotoTexts().Settings) : error);
-    else
-        Message(FotoTexts().Written);
+    if (!Exchange(
+            [&] {
+                const bool ok = FChannel->WriteSettings(pssAll, error);
+                if (!ok && error.isEmpty())
+                    error = FotoTexts().NoAnswer.arg(FotoTexts().Settings);
+                return ok;
+            },
+            error))
+        return;
+    Message(FotoTexts().Written);
 }
 
 void TFotoSensorChannelForm::StartBtnClick() {
     if (!FChannel)
         return;
     if (Polling()) {
-        StopPolling();
+        EndPolling();
         return;
     }
-    PollTimer->start();
-    StartBtn->setText(FotoTexts().Stop);
+    StartPolling(kPollMs);
+    StartBtn->setText(Words().Stop);
 }
 
 void TFotoSensorChannelForm::PollTimerTimer() {
-    if (!FChannel || !Idle())
-        return; // the next tick tries again
+    // As a tick of the timer: given up while another exchange runs, the next tick tries again.
+    Exchange(
+        [this] {
+            Poll();
+            return true;
+        },
+        QString());
+}
+
+void TFotoSensorChannelForm::Poll() {
+    if (!FChannel)
+        return;
     const auto& t = FotoTexts();
     QString failed;
     {
-        TExchangeGuard guard(FBusy);
         const float result = FChannel->ReadResult();
         if (FModule->Ok) {
             ResultValue->setText(Number(result));
@@ -1124,14 +1071,9 @@ void TFotoSensorChannelForm::PollTimerTimer() {
     }
     if (!failed.isEmpty()) {
         // One message, not one every half second.
-        StopPolling();
-        Message(t.NoAnswer.arg(failed));
+        EndPolling();
+        Message(FailureText(t.NoAnswer.arg(failed)));
     }
-}
-
-void TFotoSensorChannelForm::done(int Result) {
-    StopPolling();
-    QDialog::done(Result);
 }
 
 void RegisterFotoSensorChannelWindow(TFotoSensorChannelForm& Form) {

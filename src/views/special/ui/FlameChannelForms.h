@@ -13,15 +13,11 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 class TCustomFlameModule;
 class TWindowContext;
 class TFlameChannel;
 class TFotoSensorChannel;
 class TKVDFLAMEDETECTORBUS;
-
-// A yes/no question for the user: through the hook when assigned (tests), else a message box.
-using TQuestionHook = std::function<bool(const QString& Text)>;
 
 // The flame controller's status bits as the window shows them.
 enum TFlameStatusBit : quint32 {
@@ -50,7 +46,8 @@ public:
 // again), the indication and the photosensor channels (a failure puts the old value back). A relay
 // under manual control is switched through its discrete output. "Start" polls the components and
 // the status twice a second; the poll stops before every full read and when the window closes.
-class TFlameChannelForm : public QDialog {
+// Failures name the device, the controller and the reason.
+class TFlameChannelForm : public TChannelWindow {
     Q_OBJECT
 public:
     static constexpr int kPollMs = 500;
@@ -58,8 +55,6 @@ public:
     explicit TFlameChannelForm(TWindowContext& Dm, QWidget* parent = nullptr);
     ~TFlameChannelForm() override;
 
-    bool Load();
-    bool Execute();
     bool Polling() const;
     Q_INVOKABLE void UpdateLanguage();
 
@@ -87,11 +82,6 @@ public:
     QPushButton *SetAOBtn = nullptr, *RestartBtn = nullptr, *ZeroBtn = nullptr, *RefreshBtn = nullptr,
                 *StartBtn = nullptr, *CloseBtn = nullptr;
     TFlameLevelsDlg* LevelsDlg = nullptr;
-    QTimer* PollTimer = nullptr;
-
-    TMessageHook OnMessage;
-    TQuestionHook OnQuestion;
-    std::function<int(QDialog& Dialog)> OnRunDialog;
 
 public Q_SLOTS:
     void AlgorithmCheckClick();
@@ -106,34 +96,35 @@ public Q_SLOTS:
     void ZeroBtnClick();
     void RefreshBtnClick();
     void StartBtnClick();
+    // One tick of the poll, as the timer runs it.
     void PollTimerTimer();
-    void done(int Result) override;
+
+protected:
+    bool OpenChannel(QString& What, QString& Reason) override;
+    void Poll() override;
+    QString ObjectName() const override;
 
 private:
-    bool Idle() const;
-    void StopPolling();
+    // Stops the poll and says so on the button.
+    void EndPolling();
     void ShowAll();
     void ShowMeasurements();
     void ShowRelays();
     // Protection and state of the relays under manual control; the first failure's text.
     QString ReadRelays();
-    void Message(const QString& Text);
-    bool Ask(const QString& Text);
-    // One write of the controller's settings under the exchange guard; the error text, empty when
-    // the device took it. Busy: another exchange was running and nothing was sent.
+    // One write of the controller's settings as an exchange; Error: what failed, as the message
+    // names it (device, controller, reason). False without traffic when another exchange runs.
     bool Write(int Selector, QString& Error);
     TFlameChannel* Flame() const;
 
-    TWindowContext& FDm;
     TCustomFlameModule* FModule = nullptr;
-    bool FBusy = false;
 };
 
 // The photosensor channel window (channel kind 20, objects 1 and 2 of the detector model): every
 // setting to edit, written together by "Write"; the channel's temperature, ADC voltage and ADC code;
 // the result and amplitude polled twice a second after "Start". The normalization coefficients are
 // never read from the device: a coefficient left empty is not written.
-class TFotoSensorChannelForm : public QDialog {
+class TFotoSensorChannelForm : public TChannelWindow {
     Q_OBJECT
 public:
     static constexpr int kPollMs = 500;
@@ -141,8 +132,6 @@ public:
     explicit TFotoSensorChannelForm(TWindowContext& Dm, QWidget* parent = nullptr);
     ~TFotoSensorChannelForm() override;
 
-    bool Load();
-    bool Execute();
     bool Polling() const;
     TFotoSensorChannel* Channel() const { return FChannel; }
     Q_INVOKABLE void UpdateLanguage();
@@ -162,31 +151,28 @@ public:
            *ADCVoltageValue = nullptr, *lbADCCode = nullptr, *ADCCodeValue = nullptr, *lbResult = nullptr,
            *ResultValue = nullptr, *lbAmplitude = nullptr, *AmplitudeValue = nullptr;
     QPushButton *ReadBtn = nullptr, *WriteBtn = nullptr, *StartBtn = nullptr, *CloseBtn = nullptr;
-    QTimer* PollTimer = nullptr;
-
-    TMessageHook OnMessage;
 
 public Q_SLOTS:
     void ReadBtnClick();
     void WriteBtnClick();
     void StartBtnClick();
+    // One tick of the poll, as the timer runs it.
     void PollTimerTimer();
-    void done(int Result) override;
+
+protected:
+    bool OpenChannel(QString& What, QString& Reason) override;
+    void Poll() override;
 
 private:
-    bool Idle() const;
-    void StopPolling();
+    void EndPolling();
     void ShowSettings();
     void ShowValues();
-    void Message(const QString& Text);
     // Takes every edit into the channel; false (with a message, the channel untouched) when one is
     // no valid number.
     bool TakeEdits();
 
-    TWindowContext& FDm;
     TKVDFLAMEDETECTORBUS* FModule = nullptr;
     TFotoSensorChannel* FChannel = nullptr;
-    bool FBusy = false;
 };
 
 // Make the windows the ones the device properties window opens for kinds 19 and 20.

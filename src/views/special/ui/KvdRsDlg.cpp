@@ -1,16 +1,16 @@
 #include "views/special/ui/KvdRsDlg.h"
 
 #include "bus/AccessPoint.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/Localization.h"
 #include "localization/TermoFlowLanguage.h"
 #include "model/BusSettings.h"
 #include "model/DeviceRegister.h"
 #include "model/Helper.h"
 #include "model/SensorChannelModules.h"
-#include "platform/ExchangeGuard.h"
+#include "model/WindowContext.h"
 #include "platform/ProcessTimer.h"
 #include "platform/ui/DialogTitle.h"
-#include "model/WindowContext.h"
 #include "views/kit/ChannelWindows.h"
 #include "views/special/SensorChannelTables.h"
 #include "views/special/ui/SensorTableSupport.h"
@@ -195,14 +195,13 @@ void TFlowPolynomialDlg::Setup(const QString& Channel,
 void TFlowPolynomialDlg::UpdateLanguage() {
     const auto& t = Texts();
     setWindowTitle(t.PolynomialCaption.arg(FChannel));
-    OkBtn->setText(t.Ok);
-    CancelBtn->setText(t.Cancel);
+    OkBtn->setText(Words().Ok);
+    CancelBtn->setText(Words().Cancel);
     FitToTitle(this);
 }
 
-TKvdRsDlg::TKvdRsDlg(TWindowContext& Dm, QWidget* parent) : QDialog(parent), FDm(Dm) {
+TKvdRsDlg::TKvdRsDlg(TWindowContext& Dm, QWidget* parent) : TChannelWindow(Dm, parent) {
     setObjectName(QStringLiteral("TKvdRsDlg"));
-    setModal(true);
     lbAddress = new QLabel(this);
     Pages = new QTabWidget(this);
     // The pages with lists are sized by the window (a list needs more than the header measures);
@@ -225,12 +224,11 @@ TKvdRsDlg::TKvdRsDlg(TWindowContext& Dm, QWidget* parent) : QDialog(parent), FDm
     StartBtn = new QPushButton(this);
     CloseBtn = new QPushButton(this);
     PolynomialDlg = new TFlowPolynomialDlg(this);
-    Timer = new TProcessTimer(this);
+    Timer = PollTimer();
     Timer->SetInterval(kPollMs);
-    Timer->OnTimer = [this] { TimerTimer(); };
     // The button names what it does next.
-    Timer->OnStart = [this] { StartBtn->setText(Texts().Stop); };
-    Timer->OnStop = [this] { StartBtn->setText(Texts().Start); };
+    Timer->OnStart = [this] { StartBtn->setText(Words().Stop); };
+    Timer->OnStop = [this] { StartBtn->setText(Words().Start); };
 
     auto* moduleRow = new QHBoxLayout(moduleBox);
     moduleRow->addWidget(RelayNormalStateCheck);
@@ -266,13 +264,14 @@ TKvdRsDlg::~TKvdRsDlg() = default;
 
 void TKvdRsDlg::UpdateLanguage() {
     const auto& t = Texts();
-    if (FDm.CurrentDevice && FModule)
-        setWindowTitle(t.Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(". ") +
-                       t.RsCaption);
+    if (Context().CurrentDevice && FModule)
+        setWindowTitle(t.Module + QStringLiteral(": ") + Context().CurrentDevice->ModelName +
+                       QStringLiteral(". ") + t.RsCaption);
     else
         setWindowTitle(t.RsCaption);
-    lbAddress->setText(t.DeviceAddress + QStringLiteral(": ") +
-                       (FDm.CurrentDevice ? HexAddressText(quint8(FDm.CurrentDevice->Address)) : QString()));
+    lbAddress->setText(
+        t.DeviceAddress + QStringLiteral(": ") +
+        (Context().CurrentDevice ? HexAddressText(quint8(Context().CurrentDevice->Address)) : QString()));
     Pages->setTabText(0, t.TabSettings);
     Pages->setTabText(1, t.TabLimits);
     Pages->setTabText(2, t.TabMeasurements);
@@ -293,19 +292,12 @@ void TKvdRsDlg::UpdateLanguage() {
     lbMeasureTime->setText(t.MeasureTime + QStringLiteral(":"));
     MeasureTimeBtn->setText(t.Set);
     RefreshBtn->setText(t.Refresh);
-    StartBtn->setText(Timer->Running() ? t.Stop : t.Start);
-    CloseBtn->setText(t.Close);
+    StartBtn->setText(Timer->Running() ? Words().Stop : Words().Start);
+    CloseBtn->setText(Words().Close);
     PolynomialDlg->UpdateLanguage();
     FillLists();
     ShowTable();
     FitToTitle(this);
-}
-
-bool TKvdRsDlg::Idle() const {
-    if (FBusy)
-        return false;
-    const TAccessPoint* ap = FModule ? FModule->AP() : nullptr;
-    return !ap || !ap->Busy();
 }
 
 TFlowChannel* TKvdRsDlg::Channel(int Row) const {
@@ -318,30 +310,31 @@ QString TKvdRsDlg::ChannelName(int Row) const {
     return Texts().ChannelN.arg(Row + 1);
 }
 
-void TKvdRsDlg::Message(const QString& Text) {
-    ShowMessage(this, OnMessage, Text);
-}
-
-QStringList TKvdRsDlg::ReadEverything() {
+QString TKvdRsDlg::ReadEverything(QString& Notice) {
     const auto& t = Texts();
     FRows.clear();
+    Notice.clear();
     const int reported = FModule->GetChannel(0)->ReadChannelCount();
     const TChannelCountCheck check = CheckChannelCount(reported, FModule->Ok, FModule->ChannelCount());
     if (check.Failed)
-        return {t.MsgCountFailed};
-    QStringList messages;
+        return t.MsgCountFailed;
     if (check.Excess)
-        messages << t.MsgTooManyChannels.arg(reported).arg(FModule->ChannelCount());
+        Notice = t.MsgTooManyChannels.arg(reported).arg(FModule->ChannelCount());
     FRows.resize(size_t(check.Rows));
     for (int i = 0; i < check.Rows; ++i) {
         // A channel that does not answer ends the read: the rest would only wait for their time-outs.
-        if (!FModule->GetChannel(i)->ReadAllSettings()) {
-            messages << t.MsgReadFailed.arg(ChannelName(i));
-            break;
-        }
+        if (!FModule->GetChannel(i)->ReadAllSettings())
+            return t.MsgReadFailed.arg(ChannelName(i));
         FRows[size_t(i)].Read = true;
     }
-    return messages;
+    return {};
+}
+
+void TKvdRsDlg::ShowReadOutcome(const QString& Failure, const QString& Notice) {
+    if (!Notice.isEmpty())
+        Message(Notice);
+    if (!Failure.isEmpty())
+        Message(FailureText(Failure));
 }
 
 void TKvdRsDlg::BuildRows() {
@@ -519,28 +512,26 @@ void TKvdRsDlg::ShowMeasurements(int Row) {
     FFilling = filling;
 }
 
-bool TKvdRsDlg::Load() {
-    Timer->Stop();
+bool TKvdRsDlg::OpenChannel(QString& What, QString&) {
     FModule = nullptr;
     FRows.clear();
-    auto* module = dynamic_cast<TCustomFlowModule*>(FDm.CurrentModule);
-    if (!module || !FDm.CurrentDevice)
+    auto* module = dynamic_cast<TCustomFlowModule*>(Context().CurrentModule);
+    if (!module || !Context().CurrentDevice) {
+        UpdateLanguage();
         return false;
-    FModule = module;
-    QStringList messages;
-    {
-        TExchangeGuard guard(FBusy);
-        if (!guard.Acquired()) {
-            FModule = nullptr;
-            return false;
-        }
-        TBusyCursor busy;
-        messages = ReadEverything();
     }
+    FModule = module;
+    QString notice;
+    const QString failure = ReadEverything(notice);
     Pages->setCurrentIndex(0);
     UpdateLanguage();
-    if (!messages.isEmpty())
-        Message(messages.join(QLatin1Char('\n')));
+    // Without the channel count there is nothing to show: the window stays closed.
+    if (failure == Texts().MsgCountFailed) {
+        What = failure;
+        FModule = nullptr;
+        return false;
+    }
+    ShowReadOutcome(failure, notice);
     return true;
 }
 
@@ -561,16 +552,19 @@ void TKvdRsDlg::showEvent(QShowEvent* Event) {
     FitToTitle(this);
 }
 
-void TKvdRsDlg::done(int Result) {
-    // Nothing may poll a device behind a closed window.
-    Timer->Stop();
-    QDialog::done(Result);
+void TKvdRsDlg::TimerTimer() {
+    // As a tick of the timer: given up while another exchange runs.
+    Exchange(
+        [this] {
+            Poll();
+            return true;
+        },
+        QString());
 }
 
-void TKvdRsDlg::TimerTimer() {
-    if (!FModule || !Idle())
+void TKvdRsDlg::Poll() {
+    if (!FModule)
         return;
-    TExchangeGuard guard(FBusy);
     for (int r = 0; r < RowCount(); ++r) {
         TFlowChannel* c = Channel(r);
         TRow& row = FRows[size_t(r)];
@@ -588,19 +582,19 @@ void TKvdRsDlg::RefreshBtnClick() {
     if (!FModule || !Idle())
         return;
     const bool polling = Timer->Running();
-    QStringList messages;
-    {
-        TExchangeGuard guard(FBusy);
-        // A full read never shares the line with a poll.
-        Timer->Stop();
-        TBusyCursor busy;
-        messages = ReadEverything();
-    }
+    QString failure, notice;
+    // A full read never shares the line with a poll.
+    Timer->Stop();
+    Exchange(
+        [&] {
+            failure = ReadEverything(notice);
+            return true;
+        },
+        QString());
     ShowTable();
     if (polling)
         Timer->Start();
-    if (!messages.isEmpty())
-        Message(messages.join(QLatin1Char('\n')));
+    ShowReadOutcome(failure, notice);
 }
 
 void TKvdRsDlg::StartBtnClick() {
@@ -611,13 +605,19 @@ void TKvdRsDlg::StartBtnClick() {
 }
 
 bool TKvdRsDlg::Write(const std::function<bool()>& Transfer) {
-    TExchangeGuard guard(FBusy);
-    TBusyCursor busy;
-    return Transfer();
+    bool ok = false;
+    // The exchange reports nothing itself: each edit names what failed.
+    Exchange(
+        [&] {
+            ok = Transfer();
+            return true;
+        },
+        QString());
+    return ok;
 }
 
 void TKvdRsDlg::WriteFailed(int Row, const QString& What) {
-    Message(Texts().MsgWriteFailed.arg(ChannelName(Row), What));
+    Message(FailureText(Texts().MsgWriteFailed.arg(ChannelName(Row), What)));
 }
 
 void TKvdRsDlg::ChooseType(int Row, quint16 Type) {
@@ -753,11 +753,11 @@ void TKvdRsDlg::PolynomialBtnClick(int Row) {
     if (!c || !FRows[size_t(Row)].Read || !Idle())
         return;
     if (!Write([&] { return c->ReadPolynomial(); })) {
-        Message(Texts().MsgPolyReadFailed.arg(ChannelName(Row)));
+        Message(FailureText(Texts().MsgPolyReadFailed.arg(ChannelName(Row))));
         return;
     }
     PolynomialDlg->Setup(ChannelName(Row), c->Polynomial);
-    const int result = OnRunDialog ? OnRunDialog(*PolynomialDlg) : PolynomialDlg->exec();
+    const int result = RunDialog(*PolynomialDlg);
     if (result != QDialog::Accepted || Channel(Row) != c)
         return;
     std::array<float, TFlowChannel::kPolynomialSize> values{};
@@ -773,7 +773,7 @@ void TKvdRsDlg::PolynomialBtnClick(int Row) {
     if (!Idle())
         return;
     if (!Write([&] { return c->WritePolynomial(values); }))
-        Message(Texts().MsgPolyWriteFailed.arg(ChannelName(Row)));
+        Message(FailureText(Texts().MsgPolyWriteFailed.arg(ChannelName(Row))));
 }
 
 void TKvdRsDlg::ResetBtnClick(int Row) {
@@ -781,7 +781,7 @@ void TKvdRsDlg::ResetBtnClick(int Row) {
     if (!c || !FRows[size_t(Row)].Read || !Idle())
         return;
     if (!Write([&] { return c->ResetCounter(); }))
-        Message(Texts().MsgResetFailed.arg(ChannelName(Row)));
+        Message(FailureText(Texts().MsgResetFailed.arg(ChannelName(Row))));
 }
 
 void TKvdRsDlg::RelayNormalStateCheckClick() {

@@ -44,8 +44,9 @@ private:
 // speed), polled for the connected
 // channels while the window is open. The relay normal state and the measurement time belong to the
 // whole module and are kept on its first channel. Every edit is written at once; one the device
-// refuses goes back to the value it had.
-class TKvdRsDlg : public QDialog {
+// refuses goes back to the value it had, and the message names the device, the channel and the
+// reason.
+class TKvdRsDlg : public TChannelWindow {
     Q_OBJECT
 public:
     static constexpr int kPollMs = 1000;
@@ -84,11 +85,9 @@ public:
     explicit TKvdRsDlg(TWindowContext& Dm, QWidget* parent = nullptr);
     ~TKvdRsDlg() override;
 
-    // Reads the channel count and the shown channels' settings. False, with nothing shown, when the
-    // current module is not a flowmeter; a device that does not answer opens an empty table with the
-    // reason said.
-    bool Load();
-    // Load, then the window with its polling until it closes.
+    // Load (the channel count and the shown channels' settings; a device that does not tell its
+    // channel count keeps the window closed and is said), then the window with its polling until it
+    // closes.
     bool Execute();
     Q_INVOKABLE void UpdateLanguage();
     int RowCount() const { return int(FRows.size()); }
@@ -112,13 +111,10 @@ public:
     QLineEdit* MeasureTimeEdit = nullptr;
     QPushButton *MeasureTimeBtn = nullptr, *RefreshBtn = nullptr, *StartBtn = nullptr, *CloseBtn = nullptr;
     TFlowPolynomialDlg* PolynomialDlg = nullptr;
+    // The window's poll timer.
     TProcessTimer* Timer = nullptr;
     std::vector<QComboBox*> TypeBoxes, FrontBoxes, AlarmSourceBoxes, RelaySourceBoxes;
     std::vector<QPushButton*> PolynomialBtns, ResetBtns;
-
-    TMessageHook OnMessage;
-    // Runs the polynomial dialog; replaceable for tests.
-    std::function<int(QDialog& Dialog)> OnRunDialog;
 
 public Q_SLOTS:
     void TimerTimer();
@@ -129,7 +125,9 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* Event) override;
-    void done(int Result) override;
+    bool OpenChannel(QString& What, QString& Reason) override;
+    void Poll() override;
+    QString ObjectName() const override { return {}; }
 
 private:
     struct TRow {
@@ -137,10 +135,12 @@ private:
         bool Measured = false; // the measurements shown came from the device
     };
 
-    bool Idle() const;
     TFlowChannel* Channel(int Row) const;
     QString ChannelName(int Row) const;
-    QStringList ReadEverything();
+    // The count and every shown channel's settings: what failed (empty: nothing), and in Notice what
+    // the user should know beside (more channels reported than the module has).
+    QString ReadEverything(QString& Notice);
+    void ShowReadOutcome(const QString& Failure, const QString& Notice);
     void BuildRows();
     void ShowTable();
     void ShowRow(int Row);
@@ -149,15 +149,13 @@ private:
     void FillLists();
     void SettingsItemChanged(QTableWidgetItem* Item);
     void MeasurementsItemChanged(QTableWidgetItem* Item);
-    // Runs one write under the exchange guard; false when it failed or another exchange was running.
+    // Runs one write as an exchange; false when it failed or another exchange was running.
     bool Write(const std::function<bool()>& Transfer);
+    // Says which setting of which channel the device did not take, naming the device and the reason.
     void WriteFailed(int Row, const QString& What);
-    void Message(const QString& Text);
 
-    TWindowContext& FDm;
     TCustomFlowModule* FModule = nullptr;
     std::vector<TRow> FRows;
-    bool FBusy = false;
     // Set while the window fills cells, whose change signals are not edits.
     bool FFilling = false;
 };

@@ -1,16 +1,16 @@
 #include "views/special/ui/KvdTcDlg.h"
 
 #include "bus/AccessPoint.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/Localization.h"
 #include "localization/TermoFlowLanguage.h"
 #include "model/BusSettings.h"
 #include "model/DeviceRegister.h"
 #include "model/Helper.h"
 #include "model/SensorChannelModules.h"
-#include "platform/ExchangeGuard.h"
+#include "model/WindowContext.h"
 #include "platform/ProcessTimer.h"
 #include "platform/ui/DialogTitle.h"
-#include "model/WindowContext.h"
 #include "views/kit/ChannelWindows.h"
 #include "views/special/SensorChannelTables.h"
 #include "views/special/ui/SensorTableSupport.h"
@@ -68,9 +68,8 @@ QString ColumnName(int Column) {
 
 } // namespace
 
-TKvdTcDlg::TKvdTcDlg(TWindowContext& Dm, QWidget* parent) : QDialog(parent), FDm(Dm) {
+TKvdTcDlg::TKvdTcDlg(TWindowContext& Dm, QWidget* parent) : TChannelWindow(Dm, parent) {
     setObjectName(QStringLiteral("TKvdTcDlg"));
-    setModal(true);
     lbAddress = new QLabel(this);
     Table = new QTableWidget(0, colCount, this);
     Table->verticalHeader()->hide();
@@ -84,12 +83,11 @@ TKvdTcDlg::TKvdTcDlg(TWindowContext& Dm, QWidget* parent) : QDialog(parent), FDm
     RefreshBtn = new QPushButton(this);
     StartBtn = new QPushButton(this);
     CloseBtn = new QPushButton(this);
-    Timer = new TProcessTimer(this);
+    Timer = PollTimer();
     Timer->SetInterval(kPollMs);
-    Timer->OnTimer = [this] { TimerTimer(); };
     // The button names what it does next.
-    Timer->OnStart = [this] { StartBtn->setText(Texts().Stop); };
-    Timer->OnStop = [this] { StartBtn->setText(Texts().Start); };
+    Timer->OnStart = [this] { StartBtn->setText(Words().Stop); };
+    Timer->OnStop = [this] { StartBtn->setText(Words().Start); };
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(RefreshBtn);
@@ -114,30 +112,24 @@ TKvdTcDlg::~TKvdTcDlg() = default;
 
 void TKvdTcDlg::UpdateLanguage() {
     const auto& t = Texts();
-    if (FDm.CurrentDevice && FModule)
-        setWindowTitle(t.Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(". ") +
-                       t.TcCaption);
+    if (Context().CurrentDevice && FModule)
+        setWindowTitle(t.Module + QStringLiteral(": ") + Context().CurrentDevice->ModelName +
+                       QStringLiteral(". ") + t.TcCaption);
     else
         setWindowTitle(t.TcCaption);
-    lbAddress->setText(t.DeviceAddress + QStringLiteral(": ") +
-                       (FDm.CurrentDevice ? HexAddressText(quint8(FDm.CurrentDevice->Address)) : QString()));
+    lbAddress->setText(
+        t.DeviceAddress + QStringLiteral(": ") +
+        (Context().CurrentDevice ? HexAddressText(quint8(Context().CurrentDevice->Address)) : QString()));
     QStringList headers;
     for (int c = 0; c < colCount; ++c)
         headers << ColumnName(c);
     Table->setHorizontalHeaderLabels(headers);
     RelayNormalStateCheck->setText(t.RelayNormalState);
     RefreshBtn->setText(t.Refresh);
-    StartBtn->setText(Timer->Running() ? t.Stop : t.Start);
-    CloseBtn->setText(t.Close);
+    StartBtn->setText(Timer->Running() ? Words().Stop : Words().Start);
+    CloseBtn->setText(Words().Close);
     ShowTable();
     FitToTitle(this);
-}
-
-bool TKvdTcDlg::Idle() const {
-    if (FBusy)
-        return false;
-    const TAccessPoint* ap = FModule ? FModule->AP() : nullptr;
-    return !ap || !ap->Busy();
 }
 
 TTermoChannel* TKvdTcDlg::Channel(int Row) const {
@@ -150,31 +142,32 @@ QString TKvdTcDlg::ChannelName(int Row) const {
     return Row == 0 ? Texts().Controller : Texts().Sensor.arg(Row);
 }
 
-void TKvdTcDlg::Message(const QString& Text) {
-    ShowMessage(this, OnMessage, Text);
-}
-
-QStringList TKvdTcDlg::ReadEverything() {
+QString TKvdTcDlg::ReadEverything(QString& Notice) {
     const auto& t = Texts();
     FRows.clear();
+    Notice.clear();
     TTermoChannel* first = FModule->GetChannel(0);
     const int reported = first->ReadChannelCount();
     const TChannelCountCheck check = CheckChannelCount(reported, FModule->Ok, FModule->ChannelCount());
     if (check.Failed)
-        return {t.MsgCountFailed};
-    QStringList messages;
+        return t.MsgCountFailed;
     if (check.Excess)
-        messages << t.MsgTooManyChannels.arg(reported).arg(FModule->ChannelCount());
+        Notice = t.MsgTooManyChannels.arg(reported).arg(FModule->ChannelCount());
     FRows.resize(size_t(check.Rows));
     for (int i = 0; i < check.Rows; ++i) {
         // A channel that does not answer ends the read: the rest would only wait for their time-outs.
-        if (!FModule->GetChannel(i)->ReadAll()) {
-            messages << t.MsgReadFailed.arg(ChannelName(i));
-            break;
-        }
+        if (!FModule->GetChannel(i)->ReadAll())
+            return t.MsgReadFailed.arg(ChannelName(i));
         FRows[size_t(i)].Read = true;
     }
-    return messages;
+    return {};
+}
+
+void TKvdTcDlg::ShowReadOutcome(const QString& Failure, const QString& Notice) {
+    if (!Notice.isEmpty())
+        Message(Notice);
+    if (!Failure.isEmpty())
+        Message(FailureText(Failure));
 }
 
 void TKvdTcDlg::ShowTable() {
@@ -265,27 +258,25 @@ void TKvdTcDlg::ShowTemperature(int Row) {
     FFilling = filling;
 }
 
-bool TKvdTcDlg::Load() {
-    Timer->Stop();
+bool TKvdTcDlg::OpenChannel(QString& What, QString&) {
     FModule = nullptr;
     FRows.clear();
-    auto* module = dynamic_cast<TKVDTCBUS*>(FDm.CurrentModule);
-    if (!module || !FDm.CurrentDevice)
+    auto* module = dynamic_cast<TKVDTCBUS*>(Context().CurrentModule);
+    if (!module || !Context().CurrentDevice) {
+        UpdateLanguage();
         return false;
-    FModule = module;
-    QStringList messages;
-    {
-        TExchangeGuard guard(FBusy);
-        if (!guard.Acquired()) {
-            FModule = nullptr;
-            return false;
-        }
-        TBusyCursor busy;
-        messages = ReadEverything();
     }
+    FModule = module;
+    QString notice;
+    const QString failure = ReadEverything(notice);
     UpdateLanguage();
-    if (!messages.isEmpty())
-        Message(messages.join(QLatin1Char('\n')));
+    // Without the channel count there is nothing to show: the window stays closed.
+    if (failure == Texts().MsgCountFailed) {
+        What = failure;
+        FModule = nullptr;
+        return false;
+    }
+    ShowReadOutcome(failure, notice);
     return true;
 }
 
@@ -306,16 +297,19 @@ void TKvdTcDlg::showEvent(QShowEvent* Event) {
     FitToTitle(this);
 }
 
-void TKvdTcDlg::done(int Result) {
-    // Nothing may poll a device behind a closed window.
-    Timer->Stop();
-    QDialog::done(Result);
+void TKvdTcDlg::TimerTimer() {
+    // As a tick of the timer: given up while another exchange runs.
+    Exchange(
+        [this] {
+            Poll();
+            return true;
+        },
+        QString());
 }
 
-void TKvdTcDlg::TimerTimer() {
-    if (!FModule || !Idle())
+void TKvdTcDlg::Poll() {
+    if (!FModule)
         return;
-    TExchangeGuard guard(FBusy);
     for (int r = 0; r < RowCount(); ++r) {
         TTermoChannel* c = Channel(r);
         TRow& row = FRows[size_t(r)];
@@ -338,19 +332,19 @@ void TKvdTcDlg::RefreshBtnClick() {
     if (!FModule || !Idle())
         return;
     const bool polling = Timer->Running();
-    QStringList messages;
-    {
-        TExchangeGuard guard(FBusy);
-        // A full read never shares the line with a poll.
-        Timer->Stop();
-        TBusyCursor busy;
-        messages = ReadEverything();
-    }
+    QString failure, notice;
+    // A full read never shares the line with a poll.
+    Timer->Stop();
+    Exchange(
+        [&] {
+            failure = ReadEverything(notice);
+            return true;
+        },
+        QString());
     ShowTable();
     if (polling)
         Timer->Start();
-    if (!messages.isEmpty())
-        Message(messages.join(QLatin1Char('\n')));
+    ShowReadOutcome(failure, notice);
 }
 
 void TKvdTcDlg::StartBtnClick() {
@@ -406,16 +400,9 @@ void TKvdTcDlg::ItemChanged(QTableWidgetItem* Item) {
         }
         value = float(*v);
     }
-    bool ok;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        ok = WriteCell(*c, col, checked, value);
-    }
-    // The model keeps the old value of a refused write, so the row shows it again.
-    ShowRow(row);
-    if (!ok)
-        Message(Texts().MsgWriteFailed.arg(ChannelName(row), ColumnName(col)));
+    // Written and read back: the row shows what the device holds, also after a refusal.
+    ApplySetting([&] { return WriteCell(*c, col, checked, value); }, [&] { return c->ReadAll(); },
+                 [&] { ShowRow(row); }, Texts().MsgWriteFailed.arg(ChannelName(row), ColumnName(col)));
 }
 
 void TKvdTcDlg::RelayNormalStateCheckClick() {
@@ -426,15 +413,10 @@ void TKvdTcDlg::RelayNormalStateCheckClick() {
         RelayNormalStateCheck->setChecked(c->RelayNormalState);
         return;
     }
-    bool ok;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        ok = c->WriteRelayNormalState(RelayNormalStateCheck->isChecked());
-    }
-    RelayNormalStateCheck->setChecked(c->RelayNormalState);
-    if (!ok)
-        Message(Texts().MsgWriteFailed.arg(ChannelName(0), Texts().RelayNormalState));
+    const bool on = RelayNormalStateCheck->isChecked();
+    ApplySetting([&] { return c->WriteRelayNormalState(on); }, [&] { return c->ReadAll(); },
+                 [&] { RelayNormalStateCheck->setChecked(c->RelayNormalState); },
+                 Texts().MsgWriteFailed.arg(ChannelName(0), Texts().RelayNormalState));
 }
 
 void RegisterKvdTcWindow(TKvdTcDlg& Form) {

@@ -2,7 +2,6 @@
 
 #include "views/kit/ui/ChannelWindow.h"
 
-#include <QDialog>
 #include <QString>
 #include <vector>
 
@@ -19,9 +18,10 @@ class TTermoChannel;
 // The temperature channels of KVD-TC-BUS (channel kind 17 on type 22): one row per channel the
 // device reports (row 0 the controller's own temperature, then the DS1820 sensors) with its switch,
 // temperature and alarm and relay limits, and the module's relay normal state. Every edit is written
-// at once; one the device refuses goes back to the value it had. The temperatures of the enabled
-// channels are polled while the window is open.
-class TKvdTcDlg : public QDialog {
+// at once and read back; one the device refuses goes back to the value the device holds, and the
+// message names the device, the channel and the reason. The temperatures of the enabled channels are
+// polled while the window is open.
+class TKvdTcDlg : public TChannelWindow {
     Q_OBJECT
 public:
     static constexpr int kPollMs = 1000;
@@ -41,11 +41,9 @@ public:
     explicit TKvdTcDlg(TWindowContext& Dm, QWidget* parent = nullptr);
     ~TKvdTcDlg() override;
 
-    // Reads the channel count and the shown channels' settings. False, with nothing shown, when the
-    // current module is not a temperature module; a device that does not answer opens an empty table
-    // with the reason said.
-    bool Load();
-    // Load, then the window with its polling until it closes.
+    // Load (the channel count and the shown channels' settings; a device that does not tell its
+    // channel count keeps the window closed and is said), then the window with its polling until it
+    // closes.
     bool Execute();
     Q_INVOKABLE void UpdateLanguage();
     int RowCount() const { return int(FRows.size()); }
@@ -54,9 +52,8 @@ public:
     QTableWidget* Table = nullptr;
     QCheckBox* RelayNormalStateCheck = nullptr;
     QPushButton *RefreshBtn = nullptr, *StartBtn = nullptr, *CloseBtn = nullptr;
+    // The window's poll timer.
     TProcessTimer* Timer = nullptr;
-
-    TMessageHook OnMessage;
 
 public Q_SLOTS:
     void TimerTimer();
@@ -66,7 +63,9 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* Event) override;
-    void done(int Result) override;
+    bool OpenChannel(QString& What, QString& Reason) override;
+    void Poll() override;
+    QString ObjectName() const override { return {}; }
 
 private:
     enum class TTemperature { None, Value, NoAnswer };
@@ -76,22 +75,20 @@ private:
         float Temperature = 0;
     };
 
-    bool Idle() const;
     TTermoChannel* Channel(int Row) const;
     QString ChannelName(int Row) const;
-    // The count and every shown channel's settings; the texts to tell the user.
-    QStringList ReadEverything();
+    // The count and every shown channel's settings: what failed (empty: nothing), and in Notice what
+    // the user should know beside (more channels reported than the module has).
+    QString ReadEverything(QString& Notice);
+    void ShowReadOutcome(const QString& Failure, const QString& Notice);
     void ShowTable();
     void ShowRow(int Row);
     void ShowTemperature(int Row);
     void ItemChanged(QTableWidgetItem* Item);
     bool WriteCell(TTermoChannel& Channel, int Column, bool Checked, float Value);
-    void Message(const QString& Text);
 
-    TWindowContext& FDm;
     TKVDTCBUS* FModule = nullptr;
     std::vector<TRow> FRows;
-    bool FBusy = false;
     // Set while the window fills cells, whose change signals are not edits.
     bool FFilling = false;
 };

@@ -2,7 +2,9 @@
 
 #include "bus/AccessPoint.h"
 #include "bus/PowerRSBus.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/ModbusMapLanguage.h"
+#include "platform/FloatText.h"
 #include "platform/ProcessTimer.h"
 #include "platform/ui/DialogTitle.h"
 #include "model/WindowContext.h"
@@ -22,7 +24,6 @@
 #include <QLineSeries>
 #include <QListWidget>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPen>
 #include <QPointer>
 #include <QPushButton>
@@ -78,7 +79,9 @@ QString SMValueText(const TModbusParameter& p) {
     case mptSingle:
         return QLocale::c().toString(double(p.Data().AsFloat()), 'f', SMDecimalsOf(p.FloatMask));
     case mptInteger:
-        if (p.Index() == 0 || p.Index() == 8)
+        // The options are bits: hexadecimal both ways. Counts (the step counter, the steps to make)
+        // are decimal both ways.
+        if (p.Index() == 0)
             return QStringLiteral("%1").arg(quint32(p.Data().AsInteger()), 8, 16, QLatin1Char('0')).toUpper();
         return QString::number(p.Data().AsInteger());
     default:
@@ -91,10 +94,11 @@ bool SMSetValueFromText(TModbusParameter& p, const QString& Text) {
     bool ok = false;
     switch (p.ParamType()) {
     case mptSingle: {
-        const double d = QLocale::c().toDouble(text, &ok);
-        if (!ok || !std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
+        // The user's decimal separator and "." alike.
+        const std::optional<double> d = ParseFloatText(text);
+        if (!d || std::fabs(*d) > double(std::numeric_limits<float>::max()))
             return false;
-        p.Data().SetFloat(float(d));
+        p.Data().SetFloat(float(*d));
         return true;
     }
     case mptWord: {
@@ -105,7 +109,7 @@ bool SMSetValueFromText(TModbusParameter& p, const QString& Text) {
         return true;
     }
     default: {
-        if (p.Index() == 0 || p.Index() == 7) {
+        if (p.Index() == 0) {
             QString hex = text;
             if (hex.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
                 hex = hex.mid(2);
@@ -133,10 +137,9 @@ QString SMRegisterText(const TModbusParameter& p) {
     return hex(p.RegisterAddress()) + QLatin1Char('/') + hex(quint16(p.RegisterAddress() + 1));
 }
 
-TSMDlg::TSMDlg(TPowerRsBus& AppBus, QWidget* parent)
-    : QDialog(parent), FAppBus(AppBus), FMap(std::make_unique<TSMModbusMap>()) {
+TSMDlg::TSMDlg(TWindowContext& Context, TPowerRsBus& AppBus, QWidget* parent)
+    : TChannelWindow(Context, parent), FAppBus(AppBus), FMap(std::make_unique<TSMModbusMap>()) {
     setObjectName(QStringLiteral("TSMDlg"));
-    setModal(true);
     auto* root = new QVBoxLayout(this);
     Pages = new QTabWidget(this);
     root->addWidget(Pages);
@@ -250,7 +253,7 @@ void TSMDlg::UpdateLanguage() {
     ShowTrafficCheck->setText(t.ShowTraffic);
     ClearBtn->setText(t.Clear);
     CopyBtn->setText(t.CopyToClipboard);
-    CloseBtn->setText(t.Close);
+    CloseBtn->setText(Words().Close);
     lbState->setText(t.State + QLatin1Char(':'));
     FAxisX->setTitleText(t.TimeS);
     BuildRows();
@@ -404,17 +407,10 @@ bool TSMDlg::eventFilter(QObject* Watched, QEvent* Event) {
             return true;
         }
     }
-    return QDialog::eventFilter(Watched, Event);
+    return TChannelWindow::eventFilter(Watched, Event);
 }
 
-void TSMDlg::Message(const QString& Text) {
-    if (OnMessage)
-        OnMessage(Text);
-    else
-        QMessageBox::warning(this, windowTitle(), Text);
-}
-
-void TSMDlg::Start(quint8 Address, TAccessPoint* Gateway) {
+bool TSMDlg::Start(quint8 Address, TAccessPoint* Gateway, QString* Reason) {
     if (FStarted)
         Finish();
     FStarted = true;
@@ -437,6 +433,8 @@ void TSMDlg::Start(quint8 Address, TAccessPoint* Gateway) {
         FGatewayTransport->OnRequest = FMap->Transport.OnRequest;
         space.SetModbusTransport(FGatewayTransport.get());
         FMap->Manager.SetRunning(true);
+        RefreshRows();
+        return true;
     } else {
         FBusWasOpen = FAppBus.IsOpen();
         if (FBusWasOpen)
@@ -450,12 +448,16 @@ void TSMDlg::Start(quint8 Address, TAccessPoint* Gateway) {
         port.SetInputTimeout(std::max<quint32>(FAppBus.InputTimeout(), 50));
         port.SetLocalEcho(FAppBus.LocalEcho());
         space.SetModbusTransport(&FMap->Transport);
-        if (port.Open())
-            FMap->Manager.SetRunning(true);
-        else
-            Message(Texts().PortError.arg(FAppBus.PortName(), port.LastErrorReason()));
+        if (!port.Open()) {
+            if (Reason)
+                *Reason = port.LastErrorReason();
+            Finish();
+            return false;
+        }
+        FMap->Manager.SetRunning(true);
     }
     RefreshRows();
+    return true;
 }
 
 void TSMDlg::Finish() {
@@ -473,13 +475,26 @@ void TSMDlg::Finish() {
 }
 
 void TSMDlg::Execute(quint8 Address, TAccessPoint* Gateway) {
-    Start(Address, Gateway);
-    exec();
+    FAddress = Address;
+    FGateway = Gateway;
+    TChannelWindow::Execute();
     Finish();
 }
 
+bool TSMDlg::OpenChannel(QString& What, QString& Reason) {
+    What = Texts().PortError.arg(FAppBus.PortName(), QString()).trimmed();
+    if (What.endsWith(QLatin1Char(':')))
+        What = What.chopped(1).trimmed();
+    return Start(FAddress, FGateway, &Reason);
+}
+
+QString TSMDlg::ObjectName() const {
+    // The map is the whole controller: the device's name says all.
+    return {};
+}
+
 void TSMDlg::reject() {
-    QDialog::reject();
+    TChannelWindow::reject();
 }
 
 void RegisterSMWindow(TSMDlg& Dlg, TWindowContext& Dm) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/SMModbusMap.h"
+#include "views/kit/ui/ChannelWindow.h"
 
-#include <QDialog>
 #include <QElapsedTimer>
 #include <QString>
 #include <functional>
@@ -22,6 +22,7 @@ class QTreeWidget;
 class QValueAxis;
 class TAccessPoint;
 class TPowerRsBus;
+class TWindowContext;
 
 // What a row of the register list shows for a parameter's value, and what the user may type.
 QString SMValueText(const TModbusParameter& Parameter);
@@ -37,20 +38,22 @@ int SMDecimalsOf(const QString& FloatMask);
 // the frames exchanged. While it is open the map talks to the controller on its own port, so the
 // program's bus lets go of the line and takes it back, as it was, when the window closes. Behind a
 // gateway the map goes through the current access point instead and the bus is left alone.
-class TSMDlg : public QDialog {
+class TSMDlg : public TChannelWindow {
     Q_OBJECT
 public:
     static constexpr int kMaxPoints = 3000;
     static constexpr int kMaxTrafficRows = 2000;
 
-    TSMDlg(TPowerRsBus& AppBus, QWidget* parent = nullptr);
+    TSMDlg(TWindowContext& Context, TPowerRsBus& AppBus, QWidget* parent = nullptr);
     ~TSMDlg() override;
 
     // Opens the map for the device at Address: over the program's serial bus's line when Gateway is
-    // null, else through Gateway. Then shows the window modally and closes the map when it ends.
+    // null, else through Gateway. Then shows the window modally and closes the map when it ends. A
+    // line that cannot be opened is said, and the window does not open.
     void Execute(quint8 Address, TAccessPoint* Gateway = nullptr);
-    // The two halves of Execute, for callers that do not want a modal loop.
-    void Start(quint8 Address, TAccessPoint* Gateway = nullptr);
+    // The two halves of Execute, for callers that do not want a modal loop. False when the line
+    // could not be opened (Reason then says why).
+    bool Start(quint8 Address, TAccessPoint* Gateway = nullptr, QString* Reason = nullptr);
     void Finish();
     Q_INVOKABLE void UpdateLanguage();
 
@@ -70,7 +73,6 @@ public:
     // Asks for a new value (caption, prompt, current text); nothing when the user cancels.
     std::function<std::optional<QString>(const QString& Caption, const QString& Prompt, const QString& Text)>
         OnInput;
-    std::function<void(const QString& Text)> OnMessage;
 
 public Q_SLOTS:
     void EditRow(int Row);
@@ -80,6 +82,8 @@ public Q_SLOTS:
 protected:
     void reject() override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    bool OpenChannel(QString& What, QString& Reason) override;
+    QString ObjectName() const override;
 
 private:
     void BuildRows();
@@ -87,12 +91,13 @@ private:
     void AfterRefresh();
     void UpdateAxes();
     void AddTraffic(int Direction, const TRequest& Request);
-    void Message(const QString& Text);
 
     TPowerRsBus& FAppBus;
     std::unique_ptr<TSMModbusMap> FMap;
     std::unique_ptr<TAccessPointTransport> FGatewayTransport;
     bool FStarted = false;
+    quint8 FAddress = 0;
+    TAccessPoint* FGateway = nullptr;
     bool FBusWasOpen = false;
     bool FOptionsApplied = false;
     int FCycles = 0;
