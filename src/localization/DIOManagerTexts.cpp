@@ -35,7 +35,7 @@ const TDIOManagerLanguageLocalization::TRow kRows[] = {
     {&T::ReadError, {"Error reading the inputs and outputs", "Ошибка чтения входов и выходов", "Помилка читання входів і виходів", "Fehler beim Lesen der Ein- und Ausgänge", "Error al leer las entradas y salidas", "Erreur de lecture des entrées et sorties"}},
     {&T::WriteError, {"Error writing the outputs", "Ошибка записи выходов", "Помилка запису виходів", "Fehler beim Schreiben der Ausgänge", "Error al escribir las salidas", "Erreur d'écriture des sorties"}},
     {&T::ModeError, {"Error writing the safe mode", "Ошибка записи защищенного режима", "Помилка запису захищеного режиму", "Fehler beim Schreiben des geschützten Modus", "Error al escribir el modo protegido", "Erreur d'écriture du mode protégé"}},
-    {&T::FlashError, {"Error saving to Flash", "Ошибка сохранения в Flash", "Помилка збереження у Flash", "Fehler beim Speichern in Flash", "Error al guardar en Flash", "Erreur d'enregistrement dans Flash"}},
+    {&T::FlashError, {"Error saving to Flash", "Ошибка сохранения в Flash", "Помилка збереження у флеш-пам'ять", "Fehler beim Speichern in Flash", "Error al guardar en Flash", "Erreur d'enregistrement dans Flash"}},
 };
 // clang-format on
 
