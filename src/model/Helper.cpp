@@ -1,5 +1,7 @@
 #include "model/Helper.h"
 
+#include "platform/FloatText.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -92,18 +94,16 @@ QString FloatToClampedText(const QString& Mask, double Value) {
     return FloatToText(Mask, Value);
 }
 
+QString ShownMask(const QString& Mask) {
+    const int point = int(Mask.indexOf(QLatin1Char('.')));
+    const QString whole = point < 0 ? Mask : Mask.left(point);
+    if (whole.count(QLatin1Char('0')) <= 1)
+        return Mask;
+    return QStringLiteral("0") + (point < 0 ? QString() : Mask.mid(point));
+}
+
 std::optional<double> ParseFloat(const QString& Text) {
-    const QString t = Text.trimmed();
-    bool ok = false;
-    double v = QLocale::c().toDouble(t, &ok);
-    if (!ok) {
-        QString dotted = t;
-        dotted.replace(QLatin1Char(','), QLatin1Char('.'));
-        v = QLocale::c().toDouble(dotted, &ok);
-    }
-    if (!ok)
-        return std::nullopt;
-    return v;
+    return ParseFloatText(Text);
 }
 
 double TextToFloat(const QString& Text) {

@@ -128,7 +128,7 @@ void TSineGeneratorDlg::Setup(TAOChannel* Channel, const TPrTblRecord& Record, d
 }
 
 QString TSineGeneratorDlg::ValueText(double Value) const {
-    const QString format = FChannel ? FChannel->DisplayFormat() : QStringLiteral("0.000");
+    const QString format = FChannel ? ShownMask(FChannel->DisplayFormat()) : QStringLiteral("0.000");
     QString text = FloatToText(format, Value);
     if (!FRecord.Unit.isEmpty())
         text += QLatin1Char(' ') + FRecord.Unit;
