@@ -3,6 +3,8 @@
 // exchanges let events run), and against a scripted twelve-channel input for the probes, slow
 // answers and what the emulator cannot show. Timer handlers are called directly, tick by tick.
 #include "views/analog/ui/KVD_AIK_ChannelForm.h"
+#include "ViewsUiSupport.h"
+#include "localization/CommonWordsLanguage.h"
 
 #include "../AnalogInputObject.h"
 #include "emulator/VirtualAnalogChannels.h"
@@ -145,7 +147,7 @@ TEST_F(AnalogInputWindow, OpensForTheChannelWithItsSettingsInEveryPart) {
     EXPECT_EQ(form.RangeValue->text(), QStringLiteral("0..15 mV"));
     EXPECT_EQ(form.CutoffValue->text(), QStringLiteral("5.00"));
     EXPECT_EQ(form.ResultUnit->text(), QStringLiteral("mV"));        // normalized: the range's unit
-    EXPECT_EQ(form.MinimumValue->text(), QStringLiteral("01.0000")); // the format of 0..15 mV
+    EXPECT_EQ(form.MinimumValue->text(), QStringLiteral("1.0000")); // the format of 0..15 mV, unpadded
     EXPECT_EQ(form.PolynomialState->text(), QStringLiteral("0"));
     EXPECT_FALSE(form.PolynomialMarker->Lit());
     EXPECT_EQ(form.ResultFormatBox->currentIndex(), 0);
@@ -162,10 +164,12 @@ TEST_F(AnalogInputWindow, OpensForTheChannelWithItsSettingsInEveryPart) {
     EXPECT_FALSE(form.NetDataSequenceBox->isVisibleTo(&form));
     EXPECT_TRUE(messages.isEmpty());
 
-    // A device that does not answer: the window does not open and says nothing.
+    // A device that does not answer: the window does not open and says which device and why.
     dm.CurrentModule->SetAddress(5);
     EXPECT_FALSE(form.Load(*channel));
-    EXPECT_TRUE(messages.isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("KVD-AIK-BUS"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(Words().NoAnswer)) << messages[0].toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -199,7 +203,8 @@ TEST_F(AnalogInputWindow, ARangeChangeGoesToTheDeviceAndARefusedOneIsPutBack) {
         return p.result();
     };
     form.SelectInputBtn->click();
-    EXPECT_EQ(messages, QStringList{ChannelTexts().WriteSelectedRange});
+    EXPECT_EQ(FirstLines(messages), QStringList{ChannelTexts().WriteSelectedRange});
+    EXPECT_TRUE(messages[0].endsWith(Words().ShownAgain)) << messages[0].toStdString();
     EXPECT_EQ(channel->RangeCode, 6);
     EXPECT_EQ(Virtual().RangeCode(), 6);
     EXPECT_EQ(form.RangeValue->text(), QStringLiteral("0..1 V"));
@@ -418,7 +423,7 @@ TEST_F(AnalogInputWindow, FilterAndLedDialogsRefuseWhatTheyMust) {
         return form.FilterDlg->result();
     };
     form.ADCAverageBtn->click();
-    EXPECT_EQ(messages, QStringList{ChannelTexts().WriteFilterCutoff});
+    EXPECT_EQ(FirstLines(messages), QStringList{ChannelTexts().WriteFilterCutoff});
     EXPECT_NEAR(channel->FilterCutoff, 10.0f, 1e-3);
     EXPECT_EQ(channel->ResponseTime, 3);
 
@@ -439,8 +444,8 @@ TEST_F(AnalogInputWindow, FilterAndLedDialogsRefuseWhatTheyMust) {
     EXPECT_EQ(messages, QStringList{QStringLiteral("Maximum value should not be less than the minimum")});
     EXPECT_EQ(Virtual().Settings().C1, 0.25f);
     EXPECT_EQ(Virtual().Settings().C2, 7.5f);
-    EXPECT_EQ(form.MinimumValue->text(), QStringLiteral("00.2500"));
-    EXPECT_EQ(form.MaximumValue->text(), QStringLiteral("07.5000"));
+    EXPECT_EQ(form.MinimumValue->text(), QStringLiteral("0.2500"));
+    EXPECT_EQ(form.MaximumValue->text(), QStringLiteral("7.5000"));
 }
 
 TEST_F(AnalogInputWindow, FlagsWindowSwitchesBitsAndKeepsTheRmsRule) {

@@ -1,5 +1,7 @@
 #include "views/analog/ui/AiSimpleInputParam.h"
 
+#include "platform/FloatText.h"
+
 #include "localization/AnalogInputLanguage.h"
 #include "model/Helper.h"
 #include "model/Ranges.h"
@@ -153,8 +155,8 @@ void TAiSimpleInputParam::accept() {
         FRanges && RangeBox->currentIndex() >= 0 ? FRanges->Items(RangeBox->currentData().toInt()) : nullptr;
     if (!rec)
         return;
-    rec->MinValue = float(TextToFloat(MinEdit->text()));
-    rec->MaxValue = float(TextToFloat(MaxEdit->text()));
+    rec->MinValue = float(ParseFloatText(MinEdit->text()).value_or(0.0));
+    rec->MaxValue = float(ParseFloatText(MaxEdit->text()).value_or(0.0));
     FScaleChanged = true;
     QDialog::accept();
 }
