@@ -1,7 +1,5 @@
 #include "model/Helper.h"
 
-#include "platform/FloatText.h"
-
 #include <QLocale>
 #include <cmath>
 
@@ -103,7 +101,17 @@ QString ShownMask(const QString& Mask) {
 }
 
 std::optional<double> ParseFloat(const QString& Text) {
-    return ParseFloatText(Text);
+    const QString t = Text.trimmed();
+    bool ok = false;
+    double v = QLocale::c().toDouble(t, &ok);
+    if (!ok) {
+        QString dotted = t;
+        dotted.replace(QLatin1Char(','), QLatin1Char('.'));
+        v = QLocale::c().toDouble(dotted, &ok);
+    }
+    if (!ok)
+        return std::nullopt;
+    return v;
 }
 
 double TextToFloat(const QString& Text) {

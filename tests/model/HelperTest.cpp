@@ -30,6 +30,8 @@ TEST(Helper, FloatTextsUseADotWhateverTheLocale) {
     EXPECT_DOUBLE_EQ(TextToFloat(QStringLiteral("12,5")), 12.5);
     EXPECT_DOUBLE_EQ(TextToFloat(QStringLiteral("abc")), 0.0);
     EXPECT_FALSE(ParseFloat(QString()).has_value());
+    // A value the device sent as "NAN" is still a value.
+    EXPECT_TRUE(ParseFloat(QStringLiteral("NAN")).has_value());
 }
 
 TEST(Helper, ShownValuesAreNotPaddedWithLeadingZeros) {
