@@ -3,6 +3,7 @@
 #include "views/analog/ui/KVD_A_VIX_Form.h"
 
 #include "ViewsUiSupport.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/SensorChannelLanguage.h"
 #include "model/AnalogInputModules.h"
 #include "model/Ranges.h"
@@ -193,7 +194,7 @@ TEST_F(AVixWindow, AWindowWhoseReadsFailDoesNotOpenAndANestedExchangeGivesWay) {
     // Ukrainian: the texts change with the language.
     SetCurrentLanguage(liUkrainian);
     form.UpdateLanguage();
-    EXPECT_EQ(form.CloseBtn->text(), KVD_A_VIX_FormLanguage().Texts(liUkrainian).Close);
+    EXPECT_EQ(form.CloseBtn->text(), CommonWordsLanguage().Texts(liUkrainian).Close);
 }
 
 TEST(SensorWindowTables, EveryLanguageIsComplete) {

@@ -1,5 +1,7 @@
 #include "views/analog/ui/AIFlagsV.h"
 
+#include "localization/CommonWordsLanguage.h"
+
 #include "localization/AnalogInputLanguage.h"
 #include "model/Helper.h"
 #include "model/SimpleChannel.h"
@@ -109,8 +111,8 @@ void TAIFlagsV::UpdateLanguage() {
         g->button(1)->setText(t.On);
     }
     FRmsLabel->setText(t.RmsPoints);
-    OkBtn->setText(t.Ok);
-    CancelBtn->setText(t.Cancel);
+    OkBtn->setText(Words().Ok);
+    CancelBtn->setText(Words().Cancel);
     FitToTitle(this);
 }
 

@@ -204,11 +204,11 @@ void TAIK12Dlg::UpdateLanguage() {
     const auto& t = Texts();
     const QString caption = FMode == amSignalling ? t.Caption : t.InputsCaption;
     if (FDm.CurrentDevice && FModule)
-        setWindowTitle(t.Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(". ") +
+        setWindowTitle(Words().Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(". ") +
                        caption);
     else
         setWindowTitle(caption);
-    lbAddress->setText(t.DeviceAddress + QStringLiteral(": ") +
+    lbAddress->setText(Words().DeviceAddress + QStringLiteral(": ") +
                        (FDm.CurrentDevice ? HexAddressText(quint8(FDm.CurrentDevice->Address)) : QString()));
     AlarmGrid->setHorizontalHeaderLabels({t.ColChannel, t.ColValue, t.ColAlarm, t.ColAlarmLow, t.ColAlarmHigh,
                                           t.ColRelay, t.ColRelayLow, t.ColRelayHigh});
@@ -220,8 +220,8 @@ void TAIK12Dlg::UpdateLanguage() {
     RelayNormalStateCheck->setText(t.RelayNormalState);
     ReadBtn->setText(t.Read);
     WriteBtn->setText(t.Write);
-    StartBtn->setText(PollTimer->Running() ? t.Stop : t.Start);
-    CloseBtn->setText(t.Close);
+    StartBtn->setText(PollTimer->Running() ? Words().Stop : Words().Start);
+    CloseBtn->setText(Words().Close);
     ShowInputs();
     FitGrids();
     FitToTitle(this);
@@ -266,7 +266,7 @@ void TAIK12Dlg::UpdateControls() {
     AlarmGrid->setEnabled(!FTableBusy);
     RelayNormalStateCheck->setEnabled(!FTableBusy);
     CloseBtn->setEnabled(!FTableBusy);
-    StartBtn->setText(PollTimer->Running() ? Texts().Stop : Texts().Start);
+    StartBtn->setText(PollTimer->Running() ? Words().Stop : Words().Start);
 }
 
 bool TAIK12Dlg::TableExchange(const std::function<bool()>& Work, const QString& What) {

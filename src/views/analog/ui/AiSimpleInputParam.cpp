@@ -1,5 +1,7 @@
 #include "views/analog/ui/AiSimpleInputParam.h"
 
+#include "localization/CommonWordsLanguage.h"
+
 #include "platform/FloatText.h"
 
 #include "localization/AnalogInputLanguage.h"
@@ -81,8 +83,8 @@ void TAiSimpleInputParam::UpdateLanguage() {
     FPossibleLabel->setText(t.PossibleValues);
     FMinLabel->setText(t.Min);
     FMaxLabel->setText(t.Max);
-    ApplyBtn->setText(t.Apply);
-    CancelBtn->setText(t.Cancel);
+    ApplyBtn->setText(Words().Apply);
+    CancelBtn->setText(Words().Cancel);
     FitToTitle(this);
 }
 

@@ -1,5 +1,7 @@
 #include "views/analog/ui/AiSimpleUserPolynom.h"
 
+#include "localization/CommonWordsLanguage.h"
+
 #include "platform/FloatText.h"
 
 #include "localization/AnalogInputLanguage.h"
@@ -115,8 +117,8 @@ void TaiSimpleUserPolynom::UpdateLanguage() {
     }
     FLockText->setText(t.LockHint);
     Lock->setToolTip(t.LockHint);
-    ApplyBtn->setText(t.Apply);
-    CancelBtn->setText(t.Cancel);
+    ApplyBtn->setText(Words().Apply);
+    CancelBtn->setText(Words().Cancel);
     FitToTitle(this);
 }
 

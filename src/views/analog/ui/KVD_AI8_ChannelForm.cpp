@@ -239,13 +239,13 @@ void TAiSimpleChannelForm::UpdateLanguage() {
     const auto& a = AiTexts();
     const auto& t = FormTexts();
     if (FChannel && FDm.CurrentDevice)
-        setWindowTitle(a.Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(".") +
-                       a.Channel + (FHeat ? QStringLiteral("  №") : QStringLiteral(" №")) +
+        setWindowTitle(Words().Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(".") +
+                       Words().Channel + (FHeat ? QStringLiteral("  №") : QStringLiteral(" №")) +
                        QString::number(FChannelIndex + 1));
     else
         setWindowTitle(a.ChannelSettings);
-    FAddressCaption->setText(a.DeviceAddress + QLatin1Char(':'));
-    FBaudRateCaption->setText(a.BaudRate + QLatin1Char(':'));
+    FAddressCaption->setText(Words().DeviceAddress + QLatin1Char(':'));
+    FBaudRateCaption->setText(Words().BaudRate + QLatin1Char(':'));
     SettingsBox->setTitle(a.ChannelSettings);
     FCountCaption->setText(t.PulseCount + QLatin1Char(':'));
     FInputParameterCaption->setText(a.InputParameter + QLatin1Char(':'));
@@ -264,8 +264,8 @@ void TAiSimpleChannelForm::UpdateLanguage() {
     LedIndicatorBtn->setText(a.BtnLimits);
     GeneratorBtn->setText(a.BtnGenerator);
     FResultBox->setTitle(a.Result);
-    ResultBtn->setText(FMeasuring ? a.Stop : a.Start);
-    CloseBtn->setText(t.Close);
+    ResultBtn->setText(FMeasuring ? Words().Stop : Words().Start);
+    CloseBtn->setText(Words().Close);
     if (FChannel) {
         ShowSettings();
         Units();
@@ -436,9 +436,8 @@ void TAiSimpleChannelForm::StopTimers() {
 void TAiSimpleChannelForm::ResultBtnClick() {
     if (!FChannel || FStopping)
         return;
-    const auto& a = AiTexts();
     if (!FMeasuring) {
-        ResultBtn->setText(a.Stop);
+        ResultBtn->setText(Words().Stop);
         SetTextColour(ResultBtn, kRed);
         if (Generator())
             AnalogInputGenerator()(gaStart, *FChannel);
@@ -447,7 +446,7 @@ void TAiSimpleChannelForm::ResultBtnClick() {
         if (FHeat)
             BlinkTimer->start();
     } else {
-        ResultBtn->setText(a.Start);
+        ResultBtn->setText(Words().Start);
         SetTextColour(ResultBtn, kGreen);
         if (Generator())
             AnalogInputGenerator()(gaStop, *FChannel);

@@ -263,10 +263,10 @@ void TKVD_AIK_ChannelForm::UpdateLanguage() {
     QString model;
     if (FDm.CurrentDevice)
         model = FDm.CurrentDevice->ModelName;
-    setWindowTitle(t.Module + QStringLiteral(": ") + model + QLatin1Char('.') + t.Channel +
+    setWindowTitle(Words().Module + QStringLiteral(": ") + model + QLatin1Char('.') + Words().Channel +
                    QStringLiteral(" №") + QString::number(FChannelIndex + 1));
-    FAddressCaption->setText(t.DeviceAddress + QLatin1Char(':'));
-    FBaudRateCaption->setText(t.BaudRate + QLatin1Char(':'));
+    FAddressCaption->setText(Words().DeviceAddress + QLatin1Char(':'));
+    FBaudRateCaption->setText(Words().BaudRate + QLatin1Char(':'));
     SettingsBox->setTitle(t.ChannelSettings);
     GeneratorBlock->Caption->setText(t.Generator);
     GeneratorBtn->setText(t.BtnGenerator);
@@ -292,7 +292,7 @@ void TKVD_AIK_ChannelForm::UpdateLanguage() {
     MaximumCaption->setText(t.Maximum);
     LedIndicatorBtn->setText(t.BtnLimits);
     ResultBlock->Caption->setText(t.Result);
-    ResultBtn->setText(Measuring() ? t.Stop : t.Start);
+    ResultBtn->setText(Measuring() ? Words().Stop : Words().Start);
     FormatCaption->setText(t.Format);
     ByteOrderCaption->setText(t.ByteOrder);
     InputSwitchCaption->setText(t.InputSwitch);
@@ -376,8 +376,7 @@ bool TKVD_AIK_ChannelForm::OpenChannel(QString& What, QString&) {
     FlagsDisplay();
     UpDateDisplayMask();
     ShowResult(0, channel.IntegerResult());
-    const TAIChannelLanguage& t = AIChannelLanguage().Texts(CurrentLanguage());
-    ResultBtn->setText(t.Start);
+    ResultBtn->setText(Words().Start);
     SetTextColour(ResultBtn, kGreen);
     ResultBtn->setEnabled(true);
     Units();
@@ -541,10 +540,9 @@ void TKVD_AIK_ChannelForm::StopTimers() {
 void TKVD_AIK_ChannelForm::ResultBtnClick() {
     if (!FChannel || FStopping)
         return;
-    const TAIChannelLanguage& t = AIChannelLanguage().Texts(CurrentLanguage());
     const bool generator = FDm.EmulatorActive && AnalogInputGenerator();
     if (!FDisplay.Measuring()) {
-        ResultBtn->setText(t.Stop);
+        ResultBtn->setText(Words().Stop);
         SetTextColour(ResultBtn, kRed);
         if (generator)
             AnalogInputGenerator()(gaStart, *FChannel);
@@ -555,7 +553,7 @@ void TKVD_AIK_ChannelForm::ResultBtnClick() {
     } else {
         if (generator)
             AnalogInputGenerator()(gaStop, *FChannel);
-        ResultBtn->setText(t.Start);
+        ResultBtn->setText(Words().Start);
         SetTextColour(ResultBtn, kGreen);
         FDisplay.Stop();
         BlinkTimer->stop();

@@ -175,12 +175,12 @@ void TKVD_AO_ChannelForm::UpdateLanguage() {
     const auto& t = FormTexts();
     const auto& a = AiTexts();
     if (FDm.CurrentDevice && FOutput)
-        setWindowTitle(a.Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(". ") +
-                       a.Channel + QStringLiteral(" №") + QString::number(FChannelIndex + 1));
+        setWindowTitle(Words().Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(". ") +
+                       Words().Channel + QStringLiteral(" №") + QString::number(FChannelIndex + 1));
     else
         setWindowTitle(a.ChannelSettings);
-    FAddressCaption->setText(a.DeviceAddress + QLatin1Char(':'));
-    FBaudRateCaption->setText(a.BaudRate + QLatin1Char(':'));
+    FAddressCaption->setText(Words().DeviceAddress + QLatin1Char(':'));
+    FBaudRateCaption->setText(Words().BaudRate + QLatin1Char(':'));
     SettingsBox->setTitle(a.ChannelSettings);
     FParamCaption->setText(a.InputParameter + QLatin1Char(':'));
     FRangeCaption->setText(a.Range + QLatin1Char(':'));
@@ -189,7 +189,7 @@ void TKVD_AO_ChannelForm::UpdateLanguage() {
     ValueBox->setTitle(t.OutputValue);
     SetBtn->setText(t.Set);
     TesterBtn->setText(FDm.EmulatorActive ? t.Tester : t.Generator);
-    CloseBtn->setText(t.Close);
+    CloseBtn->setText(Words().Close);
     InputParamDlg->UpdateLanguage();
     SineDlg->UpdateLanguage();
     FitToTitle(this);

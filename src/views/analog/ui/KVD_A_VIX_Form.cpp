@@ -107,8 +107,8 @@ void TGVixRangeDlg::UpdateLanguage() {
     const QString names[4] = {t.InputStart, t.InputStop, t.OutputStart, t.OutputStop};
     for (size_t i = 0; i < 4; ++i)
         Labels[i]->setText(names[i] + QStringLiteral(":"));
-    OkBtn->setText(t.Ok);
-    CancelBtn->setText(t.Cancel);
+    OkBtn->setText(Words().Ok);
+    CancelBtn->setText(Words().Cancel);
     FitToTitle(this);
 }
 
@@ -173,21 +173,21 @@ TKVD_A_VIX_Form::~TKVD_A_VIX_Form() = default;
 void TKVD_A_VIX_Form::UpdateLanguage() {
     const auto& t = Texts();
     if (FDm.CurrentDevice && FModule)
-        setWindowTitle(t.Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(". ") +
+        setWindowTitle(Words().Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(". ") +
                        t.Caption);
     else
         setWindowTitle(t.Caption);
-    lbAddress->setText(t.DeviceAddress + QStringLiteral(": ") +
+    lbAddress->setText(Words().DeviceAddress + QStringLiteral(": ") +
                        (FDm.CurrentDevice ? HexAddressText(quint8(FDm.CurrentDevice->Address)) : QString()));
     lbInputRange->setText(t.InputRange + QStringLiteral(":"));
     lbOutputRange->setText(t.OutputRange + QStringLiteral(":"));
     NormalizationCheck->setText(t.Normalization);
     lbConversion->setText(t.ConversionRange + QStringLiteral(":"));
-    RangeBtn->setText(t.Change);
+    RangeBtn->setText(Words().Change);
     lbOutputValue->setText(t.OutputValue + QStringLiteral(":"));
     SetOutputBtn->setText(t.Set);
     RefreshBtn->setText(t.Refresh);
-    CloseBtn->setText(t.Close);
+    CloseBtn->setText(Words().Close);
     RangeDlg->UpdateLanguage();
     ShowSettings();
     FitToTitle(this);
