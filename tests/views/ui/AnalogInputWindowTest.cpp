@@ -664,6 +664,29 @@ TEST_F(ScriptedAnalogInputWindow, ADeviceThatForgetsThePolynomialBitShowsXAndKee
     EXPECT_EQ(form.PolynomialState->text(), QStringLiteral("0"));
 }
 
+TEST_F(ScriptedAnalogInputWindow, AFlagSwitchWhoseReadBackFailsSaysSoAndKeepsTheOtherSettings) {
+    // Polynomial on, integer of 3 bytes, byte sequence 1032, 100 RMS points.
+    constexpr quint32 kWord = 0x00640029;
+    object.Set(4, kWord);
+    ASSERT_TRUE(form.Load(*channel));
+    EXPECT_EQ(form.ThermoState->text(), QStringLiteral("0"));
+    object.Mute({4});
+    object.ClearTrace();
+    form.ThermoCompensationBtn->click();
+    EXPECT_EQ(form.ThermoState->text(), QStringLiteral("1")); // what the device took
+    form.ThermoCompensationBtn->click();
+    EXPECT_EQ(form.ThermoState->text(), QStringLiteral("0"));
+    object.Mute({});
+    QStringList written;
+    for (const QString& request : object.Trace())
+        if (request.startsWith(QStringLiteral("w4=")))
+            written << request;
+    EXPECT_EQ(written, (QStringList{QStringLiteral("w4=%1").arg(kWord | 2u), QStringLiteral("w4=%1").arg(kWord)}));
+    EXPECT_EQ(object.Get(4), kWord);
+    EXPECT_EQ(FirstLines(messages), (QStringList{ChannelTexts().WriteFlags, ChannelTexts().WriteFlags}));
+    EXPECT_EQ(form.ResultFormatBox->currentIndex(), 2);
+}
+
 TEST_F(ScriptedAnalogInputWindow, LedLimitsThatAreNotKeptGreyTheIndicator) {
     object.Forget({40, 41});
     ASSERT_TRUE(form.Load(*channel));
