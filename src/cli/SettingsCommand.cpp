@@ -37,7 +37,6 @@ bool CatalogueHasAnalogInputs(quint16 Type) {
     return false;
 }
 
-
 QString RangeText(quint16 Code) {
     const QString name = RangeName(Code);
     if (name.isEmpty())

@@ -257,11 +257,11 @@ QString TRangeKindTexts::Text(TRangeKind Kind) const {
 
 QString TRangeKindTexts::Unit(const QString& CatalogueUnit) const {
     static const std::pair<const char*, QString TRangeKindTexts::*> units[] = {
-        {"V", &TRangeKindTexts::UnitV},       {"mV", &TRangeKindTexts::UnitMilliV},
-        {"A", &TRangeKindTexts::UnitA},       {"mA", &TRangeKindTexts::UnitMilliA},
-        {"uA", &TRangeKindTexts::UnitMicroA}, {"Ohm", &TRangeKindTexts::UnitOhm},
+        {"V", &TRangeKindTexts::UnitV},          {"mV", &TRangeKindTexts::UnitMilliV},
+        {"A", &TRangeKindTexts::UnitA},          {"mA", &TRangeKindTexts::UnitMilliA},
+        {"uA", &TRangeKindTexts::UnitMicroA},    {"Ohm", &TRangeKindTexts::UnitOhm},
         {"kOhm", &TRangeKindTexts::UnitKiloOhm}, {"Hz", &TRangeKindTexts::UnitHz},
-        {"kHz", &TRangeKindTexts::UnitKiloHz}, {"MHz", &TRangeKindTexts::UnitMegaHz},
+        {"kHz", &TRangeKindTexts::UnitKiloHz},   {"MHz", &TRangeKindTexts::UnitMegaHz},
         {"mH", &TRangeKindTexts::UnitMilliH},
     };
     for (const auto& [name, field] : units)

@@ -21,9 +21,9 @@ TAnalogInputFlags TAnalogInputFlags::Decode(quint32 Word) {
 }
 
 quint32 TAnalogInputFlags::Encode() const {
-    return (Polynomial ? quint32(afPolynomial) : 0u) | (ThermoCompensation ? quint32(afThermoCompensation) : 0u) |
-           (quint32(ResultFormat & 3) << 2) | (quint32(ByteSequence & 3) << 4) | (Other & 0xFFC0u) |
-           (quint32(RmsPoints) << 16);
+    return (Polynomial ? quint32(afPolynomial) : 0u) |
+           (ThermoCompensation ? quint32(afThermoCompensation) : 0u) | (quint32(ResultFormat & 3) << 2) |
+           (quint32(ByteSequence & 3) << 4) | (Other & 0xFFC0u) | (quint32(RmsPoints) << 16);
 }
 
 QString TAnalogInputFlags::ResultFormatText() const {

@@ -176,13 +176,15 @@ TEST_F(CliSettings, TheFlagsWordIsDecodedAsTheChannelDecodesIt) {
     // The emulated input keeps the polynomial bit of its flags word.
     TCliRun r = Cli({QStringLiteral("write"), QStringLiteral("--port"), port, QStringLiteral("--address"),
                      QStringLiteral("1"), QStringLiteral("--object"), QStringLiteral("2"),
-                     QStringLiteral("--property"), QStringLiteral("4"), QStringLiteral("--value"), QStringLiteral("1")});
+                     QStringLiteral("--property"), QStringLiteral("4"), QStringLiteral("--value"),
+                     QStringLiteral("1")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
 
     r = Cli(Args(port, {"--address", "1", "--channel", "2"}));
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    for (const char* line : {"  flags: 0x00000001\n", "    polynomial: on\n", "    thermocompensation: off\n",
-                             "    result format: floating point\n", "    byte sequence: 3210\n", "    RMS points: 0\n"})
+    for (const char* line :
+         {"  flags: 0x00000001\n", "    polynomial: on\n", "    thermocompensation: off\n",
+          "    result format: floating point\n", "    byte sequence: 3210\n", "    RMS points: 0\n"})
         EXPECT_TRUE(r.out.contains(QString::fromLatin1(line))) << line << r.out.toStdString();
 
     r = Cli(Args(port, {"--address", "1", "--channel", "2", "--json"}));

@@ -304,9 +304,10 @@ TEST(ConfigBackup, TheFlagsWordIsToldAsTheChannelDecodesIt) {
     EXPECT_EQ(second->Find(QStringLiteral("flags"))->ValueText().toStdString(),
               "0x00000001: polynomial on, thermocompensation off, result floating point, byte sequence 3210, "
               "RMS points 0");
-    EXPECT_EQ(first->Find(QStringLiteral("flags"))->ValueText().toStdString(),
-              "0x00000000: polynomial off, thermocompensation off, result floating point, byte sequence 3210, "
-              "RMS points 0");
+    EXPECT_EQ(
+        first->Find(QStringLiteral("flags"))->ValueText().toStdString(),
+        "0x00000000: polynomial off, thermocompensation off, result floating point, byte sequence 3210, "
+        "RMS points 0");
 }
 
 TEST(ConfigRestore, AnotherTypeIsRefusedNamingBothAndNothingIsWritten) {

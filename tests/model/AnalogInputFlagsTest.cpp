@@ -1,7 +1,7 @@
 // The flags word of an analog input, decoded and encoded in one place: each bit where the device keeps
 // it, and nothing lost when one setting is changed.
-#include "model/SimpleChannel.h"
 #include "model/AnalogInputModules.h"
+#include "model/SimpleChannel.h"
 
 #include <gtest/gtest.h>
 

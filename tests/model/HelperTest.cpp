@@ -1,6 +1,6 @@
 #include "model/Helper.h"
-#include "model/Ranges.h"
 #include "model/BusSettings.h"
+#include "model/Ranges.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -6,30 +6,30 @@
 #include "views/analog/ui/SineGeneratorDlg.h"
 #include "views/analog/ui/aiSimpleAdcAverage.h"
 
-#include "ViewsUiSupport.h"
 #include "../AnalogInputObject.h"
+#include "ViewsUiSupport.h"
 #include "emulator/EmulatorFaults.h"
-#include "localization/CommonWordsLanguage.h"
-#include "model/ChannelTexts.h"
-#include "support/ScriptedDevice.h"
 #include "emulator/VirtualAnalogChannels.h"
 #include "emulator/VirtualDevice.h"
 #include "emulator/VirtualDeviceManager.h"
 #include "localization/AnalogChannelFormsLanguage.h"
 #include "localization/AnalogInputLanguage.h"
+#include "localization/CommonWordsLanguage.h"
 #include "model/AOChannel.h"
-#include "model/IntachnessCtrlChannel.h"
+#include "model/ChannelTexts.h"
 #include "model/Helper.h"
+#include "model/IntachnessCtrlChannel.h"
 #include "model/SimpleChannel.h"
 #include "model/ZUVOModule.h"
 #include "platform/ProcessTimer.h"
 #include "shell/Dm.h"
 #include "support/PtyBridge.h"
+#include "support/ScriptedDevice.h"
 #include "views/analog/AnalogChannelForms.h"
 #include "views/analog/AnalogInputGenerator.h"
-#include "views/kit/ChannelWindows.h"
 #include "views/analog/ui/AiSimpleInputParam.h"
 #include "views/analog/ui/SignalChainView.h"
+#include "views/kit/ChannelWindows.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -221,7 +221,8 @@ TEST_F(AnalogWindows, OutputWriteFailureIsReportedAndTheMarkStays) {
     dm.VDMgr->SetActive(false); // the device goes silent
     form.SetBtnClick();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Error setting channel value\n"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Error setting channel value\n")))
+        << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("KVD-AO-BUS"))) << messages[0].toStdString();
     EXPECT_TRUE(form.Marked());
 }
@@ -263,7 +264,9 @@ TEST_F(AnalogWindows, TypedOutputValuesTakeTheLocaleSeparatorAndThePoint) {
     Hook(form);
     ASSERT_TRUE(form.Load());
     QString answer;
-    form.OnInputValue = [&](const QString&, const QString&, const QString&) { return std::optional<QString>(answer); };
+    form.OnInputValue = [&](const QString&, const QString&, const QString&) {
+        return std::optional<QString>(answer);
+    };
     for (const char* typed : {"10,5", "10.5", " 10,50 "}) {
         answer = QString::fromLatin1(typed);
         form.Track->setValue(0);
@@ -474,7 +477,8 @@ TEST_F(AnalogWindows, EightChannelThatCannotBeReadDoesNotOpenAndSaysWhy) {
     EXPECT_EQ(form.ChannelObject(), nullptr);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("KVD-AIK8-BUS"))) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains(Words().Channel.toLower() + QStringLiteral(" №1"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(Words().Channel.toLower() + QStringLiteral(" №1")))
+        << messages[0].toStdString();
 }
 
 TEST_F(AnalogWindows, FilterDialogWritesOnlyWhatChanged) {
@@ -624,7 +628,8 @@ TEST(ScriptedEightChannel, APolynomialSwitchNeverWritesAFlagsWordWithTheOtherSet
         for (const QString& request : object.Trace())
             if (request.startsWith(QStringLiteral("w4=")))
                 written << request;
-        EXPECT_EQ(written, (QStringList{QStringLiteral("w4=%1").arg(kWord & ~1u), QStringLiteral("w4=%1").arg(kWord)}));
+        EXPECT_EQ(written, (QStringList{QStringLiteral("w4=%1").arg(kWord & ~1u),
+                                        QStringLiteral("w4=%1").arg(kWord)}));
         EXPECT_EQ(object.Get(4), kWord);
         EXPECT_EQ(messages.size(), 2);
     }

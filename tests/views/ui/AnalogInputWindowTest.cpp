@@ -2,9 +2,9 @@
 // bridged pseudo-terminals (the emulator runs in this process and answers while the window's
 // exchanges let events run), and against a scripted twelve-channel input for the probes, slow
 // answers and what the emulator cannot show. Timer handlers are called directly, tick by tick.
-#include "views/analog/ui/KVD_AIK_ChannelForm.h"
 #include "ViewsUiSupport.h"
 #include "localization/CommonWordsLanguage.h"
+#include "views/analog/ui/KVD_AIK_ChannelForm.h"
 
 #include "../AnalogInputObject.h"
 #include "emulator/VirtualAnalogChannels.h"
@@ -21,13 +21,13 @@
 #include "support/ScriptedDevice.h"
 #include "views/analog/AnalogInputGenerator.h"
 #include "views/analog/AnalogInputSelector.h"
-#include "views/kit/ChannelWindows.h"
 #include "views/analog/ui/AIFlagsV.h"
 #include "views/analog/ui/AiSimpleInputParam.h"
 #include "views/analog/ui/AiSimpleLedLimit.h"
 #include "views/analog/ui/AiSimpleUserPolynom.h"
 #include "views/analog/ui/FilterParamDlg.h"
 #include "views/analog/ui/SignalChainView.h"
+#include "views/kit/ChannelWindows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -146,7 +146,7 @@ TEST_F(AnalogInputWindow, OpensForTheChannelWithItsSettingsInEveryPart) {
     EXPECT_EQ(form.InputParameterValue->text(), QStringLiteral("Voltage"));
     EXPECT_EQ(form.RangeValue->text(), QStringLiteral("0..15 mV"));
     EXPECT_EQ(form.CutoffValue->text(), QStringLiteral("5.00"));
-    EXPECT_EQ(form.ResultUnit->text(), QStringLiteral("mV"));        // normalized: the range's unit
+    EXPECT_EQ(form.ResultUnit->text(), QStringLiteral("mV"));       // normalized: the range's unit
     EXPECT_EQ(form.MinimumValue->text(), QStringLiteral("1.0000")); // the format of 0..15 mV, unpadded
     EXPECT_EQ(form.PolynomialState->text(), QStringLiteral("0"));
     EXPECT_FALSE(form.PolynomialMarker->Lit());
@@ -681,7 +681,8 @@ TEST_F(ScriptedAnalogInputWindow, AFlagSwitchWhoseReadBackFailsSaysSoAndKeepsThe
     for (const QString& request : object.Trace())
         if (request.startsWith(QStringLiteral("w4=")))
             written << request;
-    EXPECT_EQ(written, (QStringList{QStringLiteral("w4=%1").arg(kWord | 2u), QStringLiteral("w4=%1").arg(kWord)}));
+    EXPECT_EQ(written,
+              (QStringList{QStringLiteral("w4=%1").arg(kWord | 2u), QStringLiteral("w4=%1").arg(kWord)}));
     EXPECT_EQ(object.Get(4), kWord);
     EXPECT_EQ(FirstLines(messages), (QStringList{ChannelTexts().WriteFlags, ChannelTexts().WriteFlags}));
     EXPECT_EQ(form.ResultFormatBox->currentIndex(), 2);

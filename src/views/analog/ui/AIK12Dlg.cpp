@@ -4,6 +4,7 @@
 
 #include "bus/AccessPoint.h"
 #include "localization/AIK12Language.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/Localization.h"
 #include "model/AnalogInputModules.h"
 #include "model/BusSettings.h"
@@ -11,10 +12,9 @@
 #include "model/Helper.h"
 #include "model/Ranges.h"
 #include "model/SimpleChannel.h"
-#include "localization/CommonWordsLanguage.h"
+#include "model/WindowContext.h"
 #include "platform/ProcessTimer.h"
 #include "platform/ui/DialogTitle.h"
-#include "model/WindowContext.h"
 #include "views/analog/AnalogChannelForms.h"
 #include "views/analog/AnalogInputChannel.h"
 #include "views/analog/AnalogInputDisplay.h"
@@ -204,8 +204,8 @@ void TAIK12Dlg::UpdateLanguage() {
     const auto& t = Texts();
     const QString caption = FMode == amSignalling ? t.Caption : t.InputsCaption;
     if (FDm.CurrentDevice && FModule)
-        setWindowTitle(Words().Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(". ") +
-                       caption);
+        setWindowTitle(Words().Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName +
+                       QStringLiteral(". ") + caption);
     else
         setWindowTitle(caption);
     lbAddress->setText(Words().DeviceAddress + QStringLiteral(": ") +

@@ -1,28 +1,28 @@
 #include "views/analog/ui/KVD_AI8_ChannelForm.h"
 
 #include "bus/AccessPoint.h"
-#include "localization/CommonWordsLanguage.h"
-#include "model/ChannelTexts.h"
-#include "views/analog/AnalogInputChannel.h"
 #include "localization/AnalogChannelFormsLanguage.h"
 #include "localization/AnalogInputLanguage.h"
+#include "localization/CommonWordsLanguage.h"
 #include "model/BusSettings.h"
+#include "model/ChannelTexts.h"
 #include "model/Helper.h"
 #include "model/SimpleChannel.h"
+#include "model/WindowContext.h"
 #include "model/ZUVOModule.h"
 #include "platform/ProcessTimer.h"
 #include "platform/ui/DialogTitle.h"
-#include "model/WindowContext.h"
 #include "views/analog/AnalogChannelForms.h"
+#include "views/analog/AnalogInputChannel.h"
 #include "views/analog/AnalogInputDisplay.h"
 #include "views/analog/AnalogInputGenerator.h"
 #include "views/analog/AnalogInputSelector.h"
-#include "views/kit/ChannelWindows.h"
 #include "views/analog/ui/AiSimpleInputParam.h"
 #include "views/analog/ui/AiSimpleLedLimit.h"
 #include "views/analog/ui/AiSimpleUserPolynom.h"
 #include "views/analog/ui/SignalChainView.h"
 #include "views/analog/ui/aiSimpleAdcAverage.h"
+#include "views/kit/ChannelWindows.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -239,8 +239,9 @@ void TAiSimpleChannelForm::UpdateLanguage() {
     const auto& a = AiTexts();
     const auto& t = FormTexts();
     if (FChannel && FDm.CurrentDevice)
-        setWindowTitle(Words().Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(".") +
-                       Words().Channel + (FHeat ? QStringLiteral("  №") : QStringLiteral(" №")) +
+        setWindowTitle(Words().Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName +
+                       QStringLiteral(".") + Words().Channel +
+                       (FHeat ? QStringLiteral("  №") : QStringLiteral(" №")) +
                        QString::number(FChannelIndex + 1));
     else
         setWindowTitle(a.ChannelSettings);
@@ -678,8 +679,9 @@ void TAiSimpleChannelForm::AlgBtnClick() {
     TAnalogInputFlags flags = FChannel->FlagsDecoded();
     flags.Polynomial = !flags.Polynomial;
     const quint32 word = flags.Encode();
-    ApplySetting([this, word] { return WriteFlags(*FChannel, word); }, [this] { return ReadFlagsKept(*FChannel); },
-                 [this] { ShowPolynomial(); }, ChannelTexts().WriteFlags);
+    ApplySetting([this, word] { return WriteFlags(*FChannel, word); },
+                 [this] { return ReadFlagsKept(*FChannel); }, [this] { ShowPolynomial(); },
+                 ChannelTexts().WriteFlags);
 }
 
 void TAiSimpleChannelForm::LedIndicatorBtnClick() {

@@ -2,23 +2,23 @@
 
 #include "bus/AccessPoint.h"
 #include "localization/AnalogInputLanguage.h"
+#include "localization/CommonWordsLanguage.h"
 #include "model/BusSettings.h"
+#include "model/ChannelTexts.h"
 #include "model/Helper.h"
 #include "model/SimpleChannel.h"
-#include "model/ZUVOModule.h"
-#include "localization/CommonWordsLanguage.h"
-#include "model/ChannelTexts.h"
-#include "platform/ProcessTimer.h"
 #include "model/WindowContext.h"
+#include "model/ZUVOModule.h"
+#include "platform/ProcessTimer.h"
 #include "views/analog/AnalogInputGenerator.h"
 #include "views/analog/AnalogInputSelector.h"
-#include "views/kit/ChannelWindows.h"
 #include "views/analog/ui/AIFlagsV.h"
 #include "views/analog/ui/AiSimpleInputParam.h"
 #include "views/analog/ui/AiSimpleLedLimit.h"
 #include "views/analog/ui/AiSimpleUserPolynom.h"
 #include "views/analog/ui/FilterParamDlg.h"
 #include "views/analog/ui/SignalChainView.h"
+#include "views/kit/ChannelWindows.h"
 
 #include "platform/ui/DialogTitle.h"
 
@@ -725,7 +725,8 @@ void TKVD_AIK_ChannelForm::ADCAverageBtnClick() {
             const float cutoff = FChannel->FilterCutoff;
             const quint16 response = FChannel->ResponseTime;
             QString error;
-            if (FChannel->ReadSettings(ssFilterCutoff, error) && FChannel->ReadSettings(ssResponseTime, error))
+            if (FChannel->ReadSettings(ssFilterCutoff, error) &&
+                FChannel->ReadSettings(ssResponseTime, error))
                 return true;
             FChannel->FilterCutoff = cutoff;
             FChannel->ResponseTime = response;
@@ -823,7 +824,8 @@ void TKVD_AIK_ChannelForm::FlagSwitch(quint32 NewFlags) {
     // Refused or not, the controls end showing what the channel holds; a failed read-back never
     // leaves the 0 of a read that did not come.
     ApplySetting([this, NewFlags] { return WriteFlags(*FChannel, NewFlags); },
-                 [this] { return ReadFlagsKept(*FChannel); }, [this] { FlagsDisplay(); }, ChannelTexts().WriteFlags);
+                 [this] { return ReadFlagsKept(*FChannel); }, [this] { FlagsDisplay(); },
+                 ChannelTexts().WriteFlags);
 }
 
 void TKVD_AIK_ChannelForm::AlgBtnClick() {

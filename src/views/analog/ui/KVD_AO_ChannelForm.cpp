@@ -3,19 +3,19 @@
 #include "bus/AccessPoint.h"
 #include "localization/AnalogChannelFormsLanguage.h"
 #include "localization/AnalogInputLanguage.h"
+#include "localization/CommonWordsLanguage.h"
 #include "model/AOChannel.h"
 #include "model/BusSettings.h"
-#include "model/Helper.h"
-#include "model/ZUVOModule.h"
-#include "localization/CommonWordsLanguage.h"
 #include "model/ChannelTexts.h"
-#include "platform/ui/DialogTitle.h"
+#include "model/Helper.h"
 #include "model/WindowContext.h"
+#include "model/ZUVOModule.h"
+#include "platform/ui/DialogTitle.h"
 #include "views/analog/AnalogChannelForms.h"
 #include "views/analog/AnalogInputGenerator.h"
-#include "views/kit/ChannelWindows.h"
 #include "views/analog/ui/AiSimpleInputParam.h"
 #include "views/analog/ui/SineGeneratorDlg.h"
+#include "views/kit/ChannelWindows.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -76,7 +76,8 @@ void TSelectionTrack::paintEvent(QPaintEvent* event) {
     QSlider::paintEvent(event);
 }
 
-TKVD_AO_ChannelForm::TKVD_AO_ChannelForm(TWindowContext& Dm, QWidget* parent) : TChannelWindow(Dm, parent), FDm(Dm) {
+TKVD_AO_ChannelForm::TKVD_AO_ChannelForm(TWindowContext& Dm, QWidget* parent)
+    : TChannelWindow(Dm, parent), FDm(Dm) {
     setObjectName(QStringLiteral("KVD_AO_ChannelForm"));
 
     FAddressCaption = new QLabel(this);
@@ -175,8 +176,9 @@ void TKVD_AO_ChannelForm::UpdateLanguage() {
     const auto& t = FormTexts();
     const auto& a = AiTexts();
     if (FDm.CurrentDevice && FOutput)
-        setWindowTitle(Words().Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(". ") +
-                       Words().Channel + QStringLiteral(" №") + QString::number(FChannelIndex + 1));
+        setWindowTitle(Words().Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName +
+                       QStringLiteral(". ") + Words().Channel + QStringLiteral(" №") +
+                       QString::number(FChannelIndex + 1));
     else
         setWindowTitle(a.ChannelSettings);
     FAddressCaption->setText(Words().DeviceAddress + QLatin1Char(':'));

@@ -3,6 +3,7 @@
 #include "platform/FloatText.h"
 
 #include "bus/AccessPoint.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/Localization.h"
 #include "localization/SensorChannelLanguage.h"
 #include "model/AnalogInputModules.h"
@@ -11,11 +12,10 @@
 #include "model/GVixChannel.h"
 #include "model/Helper.h"
 #include "model/Ranges.h"
-#include "model/SimpleChannel.h"
-#include "localization/CommonWordsLanguage.h"
 #include "model/SensorChannelTexts.h"
-#include "platform/ui/DialogTitle.h"
+#include "model/SimpleChannel.h"
 #include "model/WindowContext.h"
+#include "platform/ui/DialogTitle.h"
 #include "views/kit/ChannelWindows.h"
 
 #include <QCheckBox>
@@ -173,8 +173,8 @@ TKVD_A_VIX_Form::~TKVD_A_VIX_Form() = default;
 void TKVD_A_VIX_Form::UpdateLanguage() {
     const auto& t = Texts();
     if (FDm.CurrentDevice && FModule)
-        setWindowTitle(Words().Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(". ") +
-                       t.Caption);
+        setWindowTitle(Words().Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName +
+                       QStringLiteral(". ") + t.Caption);
     else
         setWindowTitle(t.Caption);
     lbAddress->setText(Words().DeviceAddress + QStringLiteral(": ") +
@@ -262,7 +262,8 @@ void TKVD_A_VIX_Form::NormalizationCheckClick() {
             g.NormalizationOn = known;
             return false;
         },
-        [this, &g] { NormalizationCheck->setChecked(g.NormalizationOn); }, SensorChannelTexts().GVixWriteNormalization);
+        [this, &g] { NormalizationCheck->setChecked(g.NormalizationOn); },
+        SensorChannelTexts().GVixWriteNormalization);
 }
 
 void TKVD_A_VIX_Form::RangeBtnClick() {
