@@ -15,9 +15,6 @@
 
 namespace {
 
-// The model whose flags word has an input switch at bit 4 instead of a byte sequence.
-constexpr quint16 kTypeWithInputSwitch = 24;
-
 TCliOption ChannelOption() {
     return {QStringLiteral("channel"), QStringLiteral("N"),
             QStringLiteral("only analog input N, counted from 1 (default: every one)"), false,
@@ -39,24 +36,6 @@ bool CatalogueHasAnalogInputs(quint16 Type) {
         if (record->Channels.CountOfKind(quint8(kind)) > 0)
             return true;
     return false;
-}
-
-QString ResultFormatText(quint32 Format) {
-    switch (Format) {
-    case 0:
-        return QStringLiteral("floating point");
-    case 4:
-        return QStringLiteral("integer of 2 bytes");
-    case 8:
-        return QStringLiteral("integer of 3 bytes");
-    default:
-        return QStringLiteral("integer (code %1)").arg(Format);
-    }
-}
-
-QString ByteSequenceText(quint8 Code) {
-    static const char* const names[] = {"3210", "0123", "1032", "2301"};
-    return QString::fromLatin1(names[Code & 3]);
 }
 
 QString RangeText(quint16 Code) {
@@ -117,14 +96,15 @@ void PrintText(QTextStream& out, quint16 Type, int Number, const TSimpleChannel&
     } else {
         out << "  flags: 0x" << QString::number(c.Flags, 16).toUpper().rightJustified(8, QLatin1Char('0'))
             << "\n";
-        out << "    polynomial: " << OnOff(c.PolynomialOn()) << "\n";
-        out << "    thermocompensation: " << OnOff(c.ThermoCompensationOn()) << "\n";
-        out << "    result format: " << ResultFormatText(c.ResultFormat()) << "\n";
-        if (Type == kTypeWithInputSwitch)
-            out << "    input: " << OnOff(c.InputEnabled()) << "\n";
+        const TAnalogInputFlags f = c.FlagsDecoded();
+        out << "    polynomial: " << OnOff(f.Polynomial) << "\n";
+        out << "    thermocompensation: " << OnOff(f.ThermoCompensation) << "\n";
+        out << "    result format: " << f.ResultFormatText() << "\n";
+        if (TAnalogInputFlags::HasInputSwitch(Type))
+            out << "    input: " << OnOff(f.InputOn()) << "\n";
         else
-            out << "    byte sequence: " << ByteSequenceText(c.ByteSequence()) << "\n";
-        out << "    RMS points: " << c.RmsPoints() << "\n";
+            out << "    byte sequence: " << f.ByteSequenceText() << "\n";
+        out << "    RMS points: " << f.RmsPoints << "\n";
     }
     line("LED limits", ssLedLimits, FloatText(c.LedLow) + QStringLiteral(" .. ") + FloatText(c.LedHigh));
     out.flush();
@@ -174,15 +154,16 @@ QJsonObject Json(const TCliOptions& o, quint16 Type, int Number, const TSimpleCh
         range.insert(QStringLiteral("coefficient2"), FloatJson(r.Coefficient2));
         ranges.append(range);
     }
+    const TAnalogInputFlags f = c.FlagsDecoded();
     QJsonObject flags{{QStringLiteral("word"), qint64(c.Flags)},
-                      {QStringLiteral("polynomial"), c.PolynomialOn()},
-                      {QStringLiteral("thermocompensation"), c.ThermoCompensationOn()},
-                      {QStringLiteral("resultFormat"), ResultFormatText(c.ResultFormat())},
-                      {QStringLiteral("rmsPoints"), c.RmsPoints()}};
-    if (Type == kTypeWithInputSwitch)
-        flags.insert(QStringLiteral("input"), c.InputEnabled());
+                      {QStringLiteral("polynomial"), f.Polynomial},
+                      {QStringLiteral("thermocompensation"), f.ThermoCompensation},
+                      {QStringLiteral("resultFormat"), f.ResultFormatText()},
+                      {QStringLiteral("rmsPoints"), f.RmsPoints}};
+    if (TAnalogInputFlags::HasInputSwitch(Type))
+        flags.insert(QStringLiteral("input"), f.InputOn());
     else
-        flags.insert(QStringLiteral("byteSequence"), ByteSequenceText(c.ByteSequence()));
+        flags.insert(QStringLiteral("byteSequence"), f.ByteSequenceText());
     return {{QStringLiteral("address"), o.Address},
             {QStringLiteral("type"), Type},
             {QStringLiteral("channel"), Number},

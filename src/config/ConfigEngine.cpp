@@ -221,22 +221,15 @@ QString FotoStepName(int Step) {
 }
 
 QString FlagsText(const TSimpleChannel& c, quint16 Type) {
+    const TAnalogInputFlags f = c.FlagsDecoded();
     // The model with an input switch keeps it where the others have their byte sequence.
-    constexpr quint16 kTypeWithInputSwitch = 24;
-    static const char* const sequences[] = {"3210", "0123", "1032", "2301"};
-    const QString format = c.ResultFormat() == 0   ? QStringLiteral("floating point")
-                           : c.ResultFormat() == 4 ? QStringLiteral("integer of 2 bytes")
-                           : c.ResultFormat() == 8
-                               ? QStringLiteral("integer of 3 bytes")
-                               : QStringLiteral("integer (code %1)").arg(c.ResultFormat());
-    const QString order =
-        Type == kTypeWithInputSwitch
-            ? QStringLiteral("input %1").arg(OnOff(c.InputEnabled()))
-            : QStringLiteral("byte sequence %1").arg(QLatin1String(sequences[c.ByteSequence()]));
+    const QString order = TAnalogInputFlags::HasInputSwitch(Type)
+                              ? QStringLiteral("input %1").arg(OnOff(f.InputOn()))
+                              : QStringLiteral("byte sequence %1").arg(f.ByteSequenceText());
     return QStringLiteral("0x%1: polynomial %2, thermocompensation %3, result %4, %5, RMS points %6")
         .arg(c.Flags, 8, 16, QLatin1Char('0'))
-        .arg(OnOff(c.PolynomialOn()), OnOff(c.ThermoCompensationOn()), format, order)
-        .arg(c.RmsPoints());
+        .arg(OnOff(f.Polynomial), OnOff(f.ThermoCompensation), f.ResultFormatText(), order)
+        .arg(f.RmsPoints);
 }
 
 // What the analog channel's fields say after Step was read or fed from a document.

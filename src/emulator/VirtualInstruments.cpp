@@ -123,6 +123,27 @@ void TrimChartPoints(std::vector<QPointF>& Points, qint64 NowMs) {
     Points.erase(Points.begin(), keep);
 }
 
+namespace {
+
+// The least span a chart shows around Middle.
+double LeastShownSpan(double Middle) {
+    return Middle == 0 ? 1.0 : std::fabs(Middle) * 0.2;
+}
+
+} // namespace
+
+double TWideningAxis::ShownMin() const {
+    const double middle = (FMin + FMax) / 2;
+    const double least = LeastShownSpan(middle);
+    return FMax - FMin >= least ? FMin : middle - least / 2;
+}
+
+double TWideningAxis::ShownMax() const {
+    const double middle = (FMin + FMax) / 2;
+    const double least = LeastShownSpan(middle);
+    return FMax - FMin >= least ? FMax : middle + least / 2;
+}
+
 void TWideningAxis::Include(double Value) {
     if (!std::isfinite(Value))
         return;

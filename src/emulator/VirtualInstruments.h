@@ -94,6 +94,11 @@ public:
     void Include(double Value);
     double Min() const { return FMin; }
     double Max() const { return FMax; }
+    // The range the chart shows. Values that vary enough are shown as they span; a flat (or nearly
+    // flat) run gets a span of a fifth of its size around it (1 around 0), so that the axis labels
+    // differ and the line sits in the middle instead of on a scale whose every label reads "1.8".
+    double ShownMin() const;
+    double ShownMax() const;
 
 private:
     bool FEmpty = true;

@@ -9,8 +9,6 @@ using A = TAIK12DlgLanguage;
 const TAIK12DlgLanguageLocalization::TRow kRows[] = {
     {&A::Caption, {"Signalling system", "Система сигнализации", "Система сигналізації", "Meldesystem", "Sistema de señalización", "Système de signalisation"}},
     {&A::InputsCaption, {"Analog input system", "Система аналоговых входов", "Система аналогових входів", "System der Analogeingänge", "Sistema de entradas analógicas", "Système d'entrées analogiques"}},
-    {&A::Module, {"Module", "Модуль", "Модуль", "Modul", "Módulo", "Module"}},
-    {&A::DeviceAddress, {"Device address", "Адрес устройства", "Адреса пристрою", "Geräteadresse", "Dirección del dispositivo", "Adresse de l'appareil"}},
     {&A::ColChannel, {"Channel", "Канал", "Канал", "Kanal", "Canal", "Canal"}},
     {&A::ColValue, {"Value", "Значение", "Значення", "Wert", "Valor", "Valeur"}},
     {&A::ColAlarm, {"Alarm", "Сигнализация", "Сигналізація", "Alarm", "Alarma", "Alarme"}},
@@ -27,9 +25,6 @@ const TAIK12DlgLanguageLocalization::TRow kRows[] = {
     {&A::RelayNormalState, {"Relay normal state", "Нормальное состояние реле", "Нормальний стан реле", "Ruhezustand des Relais", "Estado normal del relé", "État normal du relais"}},
     {&A::Read, {"Read", "Считать", "Зчитати", "Lesen", "Leer", "Lire"}},
     {&A::Write, {"Write", "Записать", "Записати", "Schreiben", "Escribir", "Écrire"}},
-    {&A::Start, {"Start", "Старт", "Старт", "Start", "Iniciar", "Démarrer"}},
-    {&A::Stop, {"Stop", "Стоп", "Стоп", "Stopp", "Detener", "Arrêter"}},
-    {&A::Close, {"Close", "Закрыть", "Закрити", "Schließen", "Cerrar", "Fermer"}},
     {&A::NoAnswer, {"no answer", "нет ответа", "немає відповіді", "keine Antwort", "sin respuesta", "pas de réponse"}},
     {&A::UnknownRange, {"unknown range (code %1)", "неизвестный диапазон (код %1)", "невідомий діапазон (код %1)", "unbekannter Bereich (Code %1)", "rango desconocido (código %1)", "plage inconnue (code %1)"}},
     {&A::Code, {"Code", "Код", "Код", "Code", "Código", "Code"}},

@@ -6,7 +6,7 @@
 // analog input window's table (TAIChannelLanguage keeps the ones they share with it).
 // clang-format off
 #define DVV_ANALOG_FORMS_TEXTS(X)                                                                                \
-    X(OutputParameter) X(OutputValue) X(Set) X(Tester) X(Generator) X(Close) X(ErrorSettingValue)                \
+    X(OutputParameter) X(OutputValue) X(Set) X(Tester) X(Generator) X(ErrorSettingValue)                \
     X(PulseCount) X(Reset) X(CounterResetError) X(GeneratorOnlyInEmulation) X(NotANumber)
 // clang-format on
 
@@ -19,7 +19,7 @@ struct TAnalogChannelFormsLanguage : TAppLocalization {
 // The filter dialog of the eight-channel input window.
 // clang-format off
 #define DVV_ADC_AVERAGE_TEXTS(X)                                                                                 \
-    X(Caption) X(FilterFrequency) X(ResponseTime) X(AdcFrequency) X(FilterOff) X(Apply) X(Cancel)
+    X(Caption) X(FilterFrequency) X(ResponseTime) X(AdcFrequency) X(FilterOff)
 // clang-format on
 
 struct TaiSimpleAdcAverageLanguage : TAppLocalization {
@@ -31,7 +31,7 @@ struct TaiSimpleAdcAverageLanguage : TAppLocalization {
 // The sine generator that drives a real analog output.
 // clang-format off
 #define DVV_SINE_GENERATOR_TEXTS(X)                                                                              \
-    X(Caption) X(Start) X(Stop) X(Close) X(Range) X(NumberOfPoints) X(Amplitude) X(Offset)
+    X(Caption) X(Range) X(NumberOfPoints) X(Amplitude) X(Offset)
 // clang-format on
 
 struct TSineGeneratorLanguage : TAppLocalization {

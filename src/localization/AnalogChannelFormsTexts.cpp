@@ -12,7 +12,6 @@ const TAnalogChannelFormsLanguageLocalization::TRow kFormsRows[] = {
     {&TAnalogChannelFormsLanguage::Set, {"Set", "Установить", "Встановити", "Setzen", "Establecer", "Appliquer"}},
     {&TAnalogChannelFormsLanguage::Tester, {"Tester", "Тестер", "Тестер", "Tester", "Probador", "Testeur"}},
     {&TAnalogChannelFormsLanguage::Generator, {"Generator", "Генератор", "Генератор", "Generator", "Generador", "Générateur"}},
-    {&TAnalogChannelFormsLanguage::Close, {"Close", "Закрыть", "Закрити", "Schließen", "Cerrar", "Fermer"}},
     {&TAnalogChannelFormsLanguage::ErrorSettingValue, {"Error setting channel value", "Ошибка установки значения канала", "Помилка встановлення значення каналу", "Fehler beim Setzen des Kanalwerts", "Error al establecer el valor del canal", "Erreur de réglage de la valeur du canal"}},
     {&TAnalogChannelFormsLanguage::PulseCount, {"Pulse count", "Число импульсов", "Кількість імпульсів", "Impulszahl", "Número de impulsos", "Nombre d'impulsions"}},
     {&TAnalogChannelFormsLanguage::Reset, {"RESET", "СБРОС", "СКИДАННЯ", "RESET", "REINICIAR", "RAZ"}},
@@ -29,17 +28,12 @@ const TaiSimpleAdcAverageLanguageLocalization::TRow kAdcAverageRows[] = {
     {&TaiSimpleAdcAverageLanguage::ResponseTime, {"Responce time, ms", "Время отклика, мс", "Час відгуку, мс", "Ansprechzeit, ms", "Tiempo de respuesta, ms", "Temps de réponse, ms"}},
     {&TaiSimpleAdcAverageLanguage::AdcFrequency, {"ADC frequency", "Частота АЦП", "Частота АЦП", "ADU-Frequenz", "Frecuencia del CAD", "Fréquence du CAN"}},
     {&TaiSimpleAdcAverageLanguage::FilterOff, {"Off", "Откл.", "Вимк.", "Aus", "Desact.", "Désact."}},
-    {&TaiSimpleAdcAverageLanguage::Apply, {"Apply", "Применить", "Застосувати", "Übernehmen", "Aplicar", "Appliquer"}},
-    {&TaiSimpleAdcAverageLanguage::Cancel, {"Cancel", "Отмена", "Скасувати", "Abbrechen", "Cancelar", "Annuler"}},
 };
 // clang-format on
 
 // clang-format off
 const TSineGeneratorLanguageLocalization::TRow kSineRows[] = {
     {&TSineGeneratorLanguage::Caption, {"Sine generator", "Генератор синуса", "Генератор синуса", "Sinusgenerator", "Generador de seno", "Générateur de sinus"}},
-    {&TSineGeneratorLanguage::Start, {"Start", "Пуск", "Пуск", "Start", "Iniciar", "Démarrer"}},
-    {&TSineGeneratorLanguage::Stop, {"Stop", "Стоп", "Стоп", "Stopp", "Detener", "Arrêter"}},
-    {&TSineGeneratorLanguage::Close, {"Close", "Закрыть", "Закрити", "Schließen", "Cerrar", "Fermer"}},
     {&TSineGeneratorLanguage::Range, {"Range", "Диапазон", "Діапазон", "Bereich", "Rango", "Plage"}},
     {&TSineGeneratorLanguage::NumberOfPoints, {"Number of points", "Количество точек", "Кількість точок", "Anzahl der Punkte", "Número de puntos", "Nombre de points"}},
     {&TSineGeneratorLanguage::Amplitude, {"Amplitude", "Амплитуда", "Амплітуда", "Amplitude", "Amplitud", "Amplitude"}},

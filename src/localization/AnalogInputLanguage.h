@@ -6,10 +6,10 @@
 // dialogs: range selection, filter parameters, LED limits, user polynomial, channel flags.
 // clang-format off
 #define DVV_AI_CHANNEL_TEXTS(X)                                                                                  \
-    X(Module) X(Channel) X(DeviceAddress) X(BaudRate) X(ChannelSettings) X(InputParameter) X(Range)              \
+    X(ChannelSettings) X(InputParameter) X(Range)              \
     X(FilterFrequency) X(HzSuffix) X(ResponseTime) X(MsSuffix) X(ADC) X(UserPolynomial) X(ThermalCompensator)    \
     X(Indicator) X(Minimum) X(Maximum) X(Result) X(Generator) X(GeneratorHint) X(Format) X(FloatingPoint)        \
-    X(IntegerType) X(TwoBytes) X(ThreeBytes) X(ByteOrder) X(Off) X(On) X(Flags) X(Start) X(Stop) X(FilterOff)    \
+    X(IntegerType) X(TwoBytes) X(ThreeBytes) X(ByteOrder) X(Off) X(On) X(Flags) X(FilterOff)    \
     X(Code) X(InputSwitch) X(BtnSelect) X(BtnFilter) X(BtnCoefficients) X(BtnSwitch) X(BtnLimits)               \
     X(BtnGenerator) X(Legend)
 // clang-format on
@@ -22,7 +22,7 @@ struct TAIChannelLanguage : TAppLocalization {
 
 // clang-format off
 #define DVV_AI_INPUT_PARAM_TEXTS(X)                                                                              \
-    X(Caption) X(InputParameter) X(Range) X(PossibleValues) X(Min) X(Max) X(Apply) X(Cancel)
+    X(Caption) X(InputParameter) X(Range) X(PossibleValues) X(Min) X(Max)
 // clang-format on
 
 struct TAiInputParamLanguage : TAppLocalization {
@@ -33,7 +33,7 @@ struct TAiInputParamLanguage : TAppLocalization {
 
 // clang-format off
 #define DVV_FILTER_PARAM_TEXTS(X)                                                                                \
-    X(Caption) X(FilterFrequency) X(ResponseTime) X(DisableFilter) X(Apply) X(Cancel) X(MsgBadCutoff)            \
+    X(Caption) X(FilterFrequency) X(ResponseTime) X(DisableFilter) X(MsgBadCutoff)            \
     X(MsgBadResponseTime)
 // clang-format on
 
@@ -44,7 +44,7 @@ struct TFilterParamLanguage : TAppLocalization {
 };
 
 // clang-format off
-#define DVV_AI_LED_LIMIT_TEXTS(X) X(Caption) X(Min) X(Max) X(Apply) X(Cancel) X(MsgMaxBelowMin)
+#define DVV_AI_LED_LIMIT_TEXTS(X) X(Caption) X(Min) X(Max) X(MsgMaxBelowMin)
 // clang-format on
 
 struct TAiLedLimitLanguage : TAppLocalization {
@@ -58,7 +58,7 @@ struct TAiLedLimitLanguage : TAppLocalization {
 #define DVV_AI_USER_POLYNOM_TEXTS(X)                                                                             \
     X(Caption) X(Calibration) X(Point1) X(Point2) X(Point3) X(RawValue) X(MadeValue) X(GetValue) X(LockHint)     \
     X(MsgDataReadingError) X(MsgIncorrectValue) X(MsgIncorrectRaw) X(MsgIncorrectA) X(MsgIncorrectB)             \
-    X(MsgIncorrectC) X(Apply) X(Cancel)
+    X(MsgIncorrectC)
 // clang-format on
 
 struct TAiUserPolynomLanguage : TAppLocalization {
@@ -70,7 +70,7 @@ struct TAiUserPolynomLanguage : TAppLocalization {
 // clang-format off
 #define DVV_AI_FLAGS_TEXTS(X)                                                                                    \
     X(Caption) X(DataFormat) X(ByteLayout) X(ThermoCompensation) X(UserPolynomial) X(Off) X(On) X(RmsPoints)     \
-    X(Ok) X(Cancel) X(MsgBadRms)
+    X(MsgBadRms)
 // clang-format on
 
 struct TAIFlagsLanguage : TAppLocalization {

@@ -6,10 +6,6 @@ namespace {
 
 // clang-format off
 const TAIChannelLanguageLocalization::TRow kChannelRows[] = {
-    {&TAIChannelLanguage::Module, {"Module", "Модуль", "Модуль", "Modul", "Módulo", "Module"}},
-    {&TAIChannelLanguage::Channel, {"Channel", "Канал", "Канал", "Kanal", "Canal", "Canal"}},
-    {&TAIChannelLanguage::DeviceAddress, {"Device address", "Адрес устройства", "Адреса пристрою", "Geräteadresse", "Dirección del dispositivo", "Adresse de l'appareil"}},
-    {&TAIChannelLanguage::BaudRate, {"Baud rate", "Скорость обмена", "Швидкість обміну", "Baudrate", "Velocidad", "Débit"}},
     {&TAIChannelLanguage::ChannelSettings, {"Channel settings", "Настройки канала", "Налаштування каналу", "Kanaleinstellungen", "Ajustes del canal", "Paramètres du canal"}},
     {&TAIChannelLanguage::InputParameter, {"Input parameter", "Входной параметр", "Вхідний параметр", "Eingangsgröße", "Parámetro de entrada", "Grandeur d'entrée"}},
     {&TAIChannelLanguage::Range, {"Range", "Диапазон", "Діапазон", "Bereich", "Rango", "Plage"}},
@@ -35,8 +31,6 @@ const TAIChannelLanguageLocalization::TRow kChannelRows[] = {
     {&TAIChannelLanguage::Off, {"Off", "Выкл", "Вимк", "Aus", "Apagado", "Arrêt"}},
     {&TAIChannelLanguage::On, {"On", "Вкл", "Увімк", "Ein", "Encendido", "Marche"}},
     {&TAIChannelLanguage::Flags, {"Flags", "Флаги", "Прапорці", "Flags", "Indicadores", "Drapeaux"}},
-    {&TAIChannelLanguage::Start, {"Start", "Пуск", "Пуск", "Start", "Iniciar", "Démarrer"}},
-    {&TAIChannelLanguage::Stop, {"Stop", "Стоп", "Стоп", "Stopp", "Detener", "Arrêter"}},
     {&TAIChannelLanguage::FilterOff, {"Filter Off", "Фильтр выкл.", "Фільтр вимк.", "Filter aus", "Filtro apagado", "Filtre désactivé"}},
     {&TAIChannelLanguage::Code, {"Code", "Код", "Код", "Code", "Código", "Code"}},
     {&TAIChannelLanguage::InputSwitch, {"Analog input", "Аналоговый вход", "Аналоговий вхід", "Analogeingang", "Entrada analógica", "Entrée analogique"}},
@@ -58,8 +52,6 @@ const TAiInputParamLanguageLocalization::TRow kInputParamRows[] = {
     {&TAiInputParamLanguage::PossibleValues, {"Range of possible values", "Диапазон возможных значений", "Діапазон можливих значень", "Bereich möglicher Werte", "Rango de valores posibles", "Plage des valeurs possibles"}},
     {&TAiInputParamLanguage::Min, {"Min", "Мин", "Мін", "Min", "Mín", "Min"}},
     {&TAiInputParamLanguage::Max, {"Max", "Макс", "Макс", "Max", "Máx", "Max"}},
-    {&TAiInputParamLanguage::Apply, {"Apply", "Применить", "Застосувати", "Übernehmen", "Aplicar", "Appliquer"}},
-    {&TAiInputParamLanguage::Cancel, {"Cancel", "Отмена", "Скасувати", "Abbrechen", "Cancelar", "Annuler"}},
 };
 // clang-format on
 
@@ -69,8 +61,6 @@ const TFilterParamLanguageLocalization::TRow kFilterRows[] = {
     {&TFilterParamLanguage::FilterFrequency, {"Filter frequency, Hz", "Частота фильтра, Гц", "Частота фільтра, Гц", "Filterfrequenz, Hz", "Frecuencia del filtro, Hz", "Fréquence du filtre, Hz"}},
     {&TFilterParamLanguage::ResponseTime, {"Response time, ms", "Время отклика, мс", "Час відгуку, мс", "Ansprechzeit, ms", "Tiempo de respuesta, ms", "Temps de réponse, ms"}},
     {&TFilterParamLanguage::DisableFilter, {"Disable filter", "Отключить фильтр", "Вимкнути фільтр", "Filter abschalten", "Desactivar filtro", "Désactiver le filtre"}},
-    {&TFilterParamLanguage::Apply, {"Apply", "Применить", "Застосувати", "Übernehmen", "Aplicar", "Appliquer"}},
-    {&TFilterParamLanguage::Cancel, {"Cancel", "Отмена", "Скасувати", "Abbrechen", "Cancelar", "Annuler"}},
     {&TFilterParamLanguage::MsgBadCutoff, {"Incorrect cutoff frequency value", "Не правильное значение частоты среза", "Неправильне значення частоти зрізу", "Ungültiger Wert der Grenzfrequenz", "Valor de frecuencia de corte incorrecto", "Valeur de fréquence de coupure incorrecte"}},
     {&TFilterParamLanguage::MsgBadResponseTime, {"Incorrect response time value", "Не правильное значение времени отклика", "Неправильне значення часу відгуку", "Ungültiger Wert der Ansprechzeit", "Valor de tiempo de respuesta incorrecto", "Valeur de temps de réponse incorrecte"}},
 };
@@ -81,8 +71,6 @@ const TAiLedLimitLanguageLocalization::TRow kLedRows[] = {
     {&TAiLedLimitLanguage::Caption, {"LED limits", "Пределы индикации", "Межі індикації", "LED-Grenzen", "Límites del LED", "Limites de la LED"}},
     {&TAiLedLimitLanguage::Min, {"Min:", "Мин:", "Мін:", "Min:", "Mín:", "Min :"}},
     {&TAiLedLimitLanguage::Max, {"Max:", "Макс:", "Макс:", "Max:", "Máx:", "Max :"}},
-    {&TAiLedLimitLanguage::Apply, {"Apply", "Применить", "Застосувати", "Übernehmen", "Aplicar", "Appliquer"}},
-    {&TAiLedLimitLanguage::Cancel, {"Cancel", "Отмена", "Скасувати", "Abbrechen", "Cancelar", "Annuler"}},
     {&TAiLedLimitLanguage::MsgMaxBelowMin, {"Maximum value should not be less than the minimum", "Максимальное значение не должно быть меньше минимального", "Максимальне значення не повинно бути меншим за мінімальне", "Der Höchstwert darf nicht kleiner als der Mindestwert sein", "El valor máximo no debe ser menor que el mínimo", "La valeur maximale ne doit pas être inférieure à la valeur minimale"}},
 };
 // clang-format on
@@ -104,8 +92,6 @@ const TAiUserPolynomLanguageLocalization::TRow kPolynomRows[] = {
     {&TAiUserPolynomLanguage::MsgIncorrectA, {"Incorrect polinomial value: a", "Неверное значение полинома: a", "Неправильне значення полінома: a", "Ungültiger Polynomwert: a", "Valor del polinomio incorrecto: a", "Valeur du polynôme incorrecte : a"}},
     {&TAiUserPolynomLanguage::MsgIncorrectB, {"Incorrect polinomial value: b", "Неверное значение полинома: b", "Неправильне значення полінома: b", "Ungültiger Polynomwert: b", "Valor del polinomio incorrecto: b", "Valeur du polynôme incorrecte : b"}},
     {&TAiUserPolynomLanguage::MsgIncorrectC, {"Incorrect polinomial value: c", "Неверное значение полинома: c", "Неправильне значення полінома: c", "Ungültiger Polynomwert: c", "Valor del polinomio incorrecto: c", "Valeur du polynôme incorrecte : c"}},
-    {&TAiUserPolynomLanguage::Apply, {"Apply", "Применить", "Застосувати", "Übernehmen", "Aplicar", "Appliquer"}},
-    {&TAiUserPolynomLanguage::Cancel, {"Cancel", "Отмена", "Скасувати", "Abbrechen", "Cancelar", "Annuler"}},
 };
 // clang-format on
 
@@ -119,8 +105,6 @@ const TAIFlagsLanguageLocalization::TRow kFlagsRows[] = {
     {&TAIFlagsLanguage::Off, {"Off", "Выкл", "Вимк", "Aus", "Apagado", "Arrêt"}},
     {&TAIFlagsLanguage::On, {"On", "Вкл", "Увімк", "Ein", "Encendido", "Marche"}},
     {&TAIFlagsLanguage::RmsPoints, {"RMS Points", "Точки RMS", "Точки RMS", "RMS-Punkte", "Puntos RMS", "Points RMS"}},
-    {&TAIFlagsLanguage::Ok, {"OK", "ОК", "ОК", "OK", "Aceptar", "OK"}},
-    {&TAIFlagsLanguage::Cancel, {"Cancel", "Отмена", "Скасувати", "Abbrechen", "Cancelar", "Annuler"}},
     {&TAIFlagsLanguage::MsgBadRms, {"RMS Points must be a whole number", "Число точек RMS должно быть целым", "Кількість точок RMS має бути цілим числом", "RMS-Punkte müssen eine ganze Zahl sein", "Los puntos RMS deben ser un número entero", "Les points RMS doivent être un nombre entier"}},
 };
 // clang-format on

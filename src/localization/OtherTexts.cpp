@@ -205,6 +205,17 @@ const TRangeKindsLanguageLocalization::TRow kRangeKindRows[] = {
     {&TRangeKindsLanguage::Thermoresistance4Wires, {"Thermoresistance - 4 wires", "Термосопротивление - 4 провода", "Термоопір - 4 дроти", "Widerstandsthermometer - 4 Leiter", "Termorresistencia - 4 hilos", "Thermorésistance - 4 fils"}},
     {&TRangeKindsLanguage::BipolarCurrent, {"Bipolar current", "Двуполярный ток", "Двополярний струм", "Bipolarer Strom", "Corriente bipolar", "Courant bipolaire"}},
     {&TRangeKindsLanguage::Service, {"Service", "Служебный", "Службовий", "Service", "Servicio", "Service"}},
+    {&TRangeKindsLanguage::UnitV, {"V", "В", "В", "V", "V", "V"}},
+    {&TRangeKindsLanguage::UnitMilliV, {"mV", "мВ", "мВ", "mV", "mV", "mV"}},
+    {&TRangeKindsLanguage::UnitA, {"A", "А", "А", "A", "A", "A"}},
+    {&TRangeKindsLanguage::UnitMilliA, {"mA", "мА", "мА", "mA", "mA", "mA"}},
+    {&TRangeKindsLanguage::UnitMicroA, {"uA", "мкА", "мкА", "µA", "µA", "µA"}},
+    {&TRangeKindsLanguage::UnitOhm, {"Ohm", "Ом", "Ом", "Ω", "Ω", "Ω"}},
+    {&TRangeKindsLanguage::UnitKiloOhm, {"kOhm", "кОм", "кОм", "kΩ", "kΩ", "kΩ"}},
+    {&TRangeKindsLanguage::UnitHz, {"Hz", "Гц", "Гц", "Hz", "Hz", "Hz"}},
+    {&TRangeKindsLanguage::UnitKiloHz, {"kHz", "кГц", "кГц", "kHz", "kHz", "kHz"}},
+    {&TRangeKindsLanguage::UnitMegaHz, {"MHz", "МГц", "МГц", "MHz", "MHz", "MHz"}},
+    {&TRangeKindsLanguage::UnitMilliH, {"mH", "мГн", "мГн", "mH", "mH", "mH"}},
 };
 // clang-format on
 

@@ -7,9 +7,9 @@
 // The KVD-A-VIX window and its conversion range dialog.
 // clang-format off
 #define DVV_A_VIX_FORM_TEXTS(X)                                                                                  \
-    X(Caption) X(Module) X(DeviceAddress) X(InputChannel) X(OutputChannel) X(InputRange) X(OutputRange)          \
+    X(Caption) X(InputChannel) X(OutputChannel) X(InputRange) X(OutputRange)          \
     X(UnknownRange) X(Normalization) X(ConversionRange) X(RangeArrow) X(InputStart) X(InputStop)                 \
-    X(OutputStart) X(OutputStop) X(Change) X(OutputValue) X(Set) X(Refresh) X(Close) X(Ok) X(Cancel)             \
+    X(OutputStart) X(OutputStop) X(OutputValue) X(Set) X(Refresh)             \
     X(ZeroInputSpan) X(SaveRangesFailed) X(NotANumber)
 // clang-format on
 

@@ -92,6 +92,14 @@ QString FloatToClampedText(const QString& Mask, double Value) {
     return FloatToText(Mask, Value);
 }
 
+QString ShownMask(const QString& Mask) {
+    const int point = int(Mask.indexOf(QLatin1Char('.')));
+    const QString whole = point < 0 ? Mask : Mask.left(point);
+    if (whole.count(QLatin1Char('0')) <= 1)
+        return Mask;
+    return QStringLiteral("0") + (point < 0 ? QString() : Mask.mid(point));
+}
+
 std::optional<double> ParseFloat(const QString& Text) {
     const QString t = Text.trimmed();
     bool ok = false;

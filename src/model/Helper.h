@@ -16,9 +16,14 @@ QString FloatToTrimmedText(const QString& Mask, double Value);
 // (its last character turned into "1") it becomes 0, above the mask's largest number (every
 // character but "." turned into "9") it becomes that number.
 QString FloatToClampedText(const QString& Mask, double Value);
+// The mask as a value is shown to a person: the zeros that only pad the whole part to a width are
+// dropped, one digit before the point stays ("00.0000" gives "0.0000", "000.000" "0.000"); the
+// decimals stay. The masks themselves (what the device or a file keeps) are not changed.
+QString ShownMask(const QString& Mask);
 // The number in Text ("." or "," as the separator); 0 for anything that is not a number.
 double TextToFloat(const QString& Text);
-// The number in Text, or nothing when it is not one.
+// The number in Text, or nothing when it is not one. Texts the program and the devices exchange
+// ("NAN" included); what a person types goes through ParseFloatText (platform/FloatText.h).
 std::optional<double> ParseFloat(const QString& Text);
 // A signed 32-bit decimal integer, or nothing.
 std::optional<qint32> ParseInt32(const QString& Text);

@@ -94,7 +94,11 @@ bool TIntachnessCtrlChannel::WriteParameterFloat(int Index, float Value) {
 }
 
 float TAOIntachnessCtrlChannel::ReadSafeValue(int Output) {
-    if (!WriteParameterInteger(0, Output))
+    // The selector write only points at an output: a read changes nothing the module keeps.
+    const bool modified = Module()->Modified;
+    const bool selected = WriteParameterInteger(0, Output);
+    Module()->Modified = modified;
+    if (!selected)
         return 0;
     return ReadParameterFloat(1);
 }
@@ -248,12 +252,9 @@ bool TAOIntachnessCtrlChannel::ReadSettings(int Step, QString& ErrorText) {
     if (Step != icsSafeValues)
         return TIntachnessCtrlChannel::ReadSettings(Step, ErrorText);
     ErrorText.clear();
-    // The selector writes only point at an output: reading changes nothing of the device.
-    const bool modified = Module()->Modified;
     std::vector<float> values;
     for (int i = 0; i < Module()->AnalogOutputCount(); ++i) {
         const float v = ReadSafeValue(i);
-        Module()->Modified = modified;
         if (!Module()->Ok) {
             ErrorText =
                 QStringLiteral("the health controller did not give the safe value of output %1").arg(i + 1);

@@ -255,6 +255,21 @@ QString TRangeKindTexts::Text(TRangeKind Kind) const {
     return {};
 }
 
+QString TRangeKindTexts::Unit(const QString& CatalogueUnit) const {
+    static const std::pair<const char*, QString TRangeKindTexts::*> units[] = {
+        {"V", &TRangeKindTexts::UnitV},          {"mV", &TRangeKindTexts::UnitMilliV},
+        {"A", &TRangeKindTexts::UnitA},          {"mA", &TRangeKindTexts::UnitMilliA},
+        {"uA", &TRangeKindTexts::UnitMicroA},    {"Ohm", &TRangeKindTexts::UnitOhm},
+        {"kOhm", &TRangeKindTexts::UnitKiloOhm}, {"Hz", &TRangeKindTexts::UnitHz},
+        {"kHz", &TRangeKindTexts::UnitKiloHz},   {"MHz", &TRangeKindTexts::UnitMegaHz},
+        {"mH", &TRangeKindTexts::UnitMilliH},
+    };
+    for (const auto& [name, field] : units)
+        if (CatalogueUnit == QLatin1String(name))
+            return this->*field;
+    return CatalogueUnit;
+}
+
 TRangeKind RangeKindOf(quint16 Code) {
     const TCatalogueRow* row = FindRow(Code);
     return row ? row->Kind : rkNone;
@@ -392,7 +407,12 @@ void TPrTbl::Rebuild(const TRangeKindTexts& Texts) {
         rec.Description = QString::fromUtf8(row.Name);
         rec.Low = row.Low;
         rec.High = row.High;
-        rec.Unit = QString::fromUtf8(row.Unit);
+        const QString unit = QString::fromUtf8(row.Unit);
+        rec.Unit = Texts.Unit(unit);
+        // A name that ends in its unit ("0..15 mV") shows the unit as the table's language spells it.
+        const QString suffix = QLatin1Char(' ') + unit;
+        if (rec.Unit != unit && rec.Description.endsWith(suffix))
+            rec.Description = rec.Description.left(rec.Description.size() - unit.size()) + rec.Unit;
         FRecords.push_back(std::move(rec));
     }
 }

@@ -35,7 +35,8 @@ enum TRangeKind {
 #define DVV_RANGE_KIND_TEXTS(X)                                                                                  \
     X(Voltage) X(BipolarVoltage) X(Resistance) X(Thermocouple) X(Thermoresistance) X(Current) X(Frequency)       \
     X(AlternatingVoltage) X(AlternatingCurrent) X(Inductance) X(Resistance4Wires) X(Thermoresistance4Wires)      \
-    X(BipolarCurrent) X(Service)
+    X(BipolarCurrent) X(Service) X(UnitV) X(UnitMilliV) X(UnitA) X(UnitMilliA) X(UnitMicroA) X(UnitOhm)         \
+    X(UnitKiloOhm) X(UnitHz) X(UnitKiloHz) X(UnitMegaHz) X(UnitMilliH)
 // clang-format on
 
 struct TRangeKindTexts {
@@ -53,9 +54,23 @@ struct TRangeKindTexts {
     QString Thermoresistance4Wires = QStringLiteral("Thermoresistance - 4 wires");
     QString BipolarCurrent = QStringLiteral("Bipolar current");
     QString Service = QStringLiteral("Service");
+    // The units as shown; the catalogue (and whatever is stored or sent) keeps its own spelling.
+    QString UnitV = QStringLiteral("V");
+    QString UnitMilliV = QStringLiteral("mV");
+    QString UnitA = QStringLiteral("A");
+    QString UnitMilliA = QStringLiteral("mA");
+    QString UnitMicroA = QStringLiteral("uA");
+    QString UnitOhm = QStringLiteral("Ohm");
+    QString UnitKiloOhm = QStringLiteral("kOhm");
+    QString UnitHz = QStringLiteral("Hz");
+    QString UnitKiloHz = QStringLiteral("kHz");
+    QString UnitMegaHz = QStringLiteral("MHz");
+    QString UnitMilliH = QStringLiteral("mH");
 
     // The field of Kind; empty for rkNone.
     QString Text(TRangeKind Kind) const;
+    // The shown unit of a catalogue unit ("mV"); a unit without a field ("°C") as it is.
+    QString Unit(const QString& CatalogueUnit) const;
 };
 
 // The range catalogue: pure functions of the code. A code the catalogue does not know has an empty
@@ -133,10 +148,10 @@ struct TPrTblRecord {
     quint16 Code = 0;
     TRangeKind Kind = rkNone;
     QString ParameterName; // the kind's shown name in the table's language
-    QString Description;   // the range name, "0..15 mV"
+    QString Description;   // the range name, "0..15 mV", its unit in the table's language
     double Low = 0;
     double High = 0;
-    QString Unit;
+    QString Unit; // in the table's language ("мВ" in Ukrainian)
 };
 
 // The table of every catalogued range, in catalogue order, with the kind names in one language. It

@@ -9,6 +9,41 @@
 #include <QStringList>
 #include <cmath>
 
+TAnalogInputFlags TAnalogInputFlags::Decode(quint32 Word) {
+    TAnalogInputFlags f;
+    f.Polynomial = (Word & afPolynomial) != 0;
+    f.ThermoCompensation = (Word & afThermoCompensation) != 0;
+    f.ResultFormat = quint8((Word & afResultFormat) >> 2);
+    f.ByteSequence = quint8((Word & afByteSequence) >> 4);
+    f.RmsPoints = quint16(Word >> 16);
+    f.Other = Word & 0xFFC0u;
+    return f;
+}
+
+quint32 TAnalogInputFlags::Encode() const {
+    return (Polynomial ? quint32(afPolynomial) : 0u) |
+           (ThermoCompensation ? quint32(afThermoCompensation) : 0u) | (quint32(ResultFormat & 3) << 2) |
+           (quint32(ByteSequence & 3) << 4) | (Other & 0xFFC0u) | (quint32(RmsPoints) << 16);
+}
+
+QString TAnalogInputFlags::ResultFormatText() const {
+    switch (ResultFormat) {
+    case rfFloat:
+        return QStringLiteral("floating point");
+    case rfInteger2:
+        return QStringLiteral("integer of 2 bytes");
+    case rfInteger3:
+        return QStringLiteral("integer of 3 bytes");
+    default:
+        return QStringLiteral("integer (code %1)").arg(quint32(ResultFormat) << 2);
+    }
+}
+
+QString TAnalogInputFlags::ByteSequenceText() const {
+    static const char* const names[] = {"3210", "0123", "1032", "2301"};
+    return QString::fromLatin1(names[ByteSequence & 3]);
+}
+
 namespace {
 
 // The frame carries a value order for one transaction only: whatever the read does, the next

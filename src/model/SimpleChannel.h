@@ -36,6 +36,42 @@ enum TAnalogInputFlag : quint32 {
     afRmsPoints = 0xFFFF0000,   // number of points of the RMS calculation
 };
 
+// The type code of the model whose flags word carries an input switch in bit 4 instead of a byte
+// sequence in bits 4..5.
+inline constexpr quint32 kInputSwitchTypeCode = 24;
+
+// The flags word of an analog input, decoded once for every reader and writer of it. Encode gives the
+// word back with the bits of no meaning here as they came, so that changing one setting never
+// touches the others.
+struct TAnalogInputFlags {
+    // The result format (bits 2..3): its code, 0 .. 3.
+    enum TResultFormat : quint8 { rfFloat = 0, rfInteger2 = 1, rfInteger3 = 2, rfOther = 3 };
+
+    bool Polynomial = false;         // bit 0
+    bool ThermoCompensation = false; // bit 1
+    quint8 ResultFormat = rfFloat;   // bits 2..3
+    quint8 ByteSequence = 0;         // bits 4..5: 0 "3210", 1 "0123", 2 "1032", 3 "2301"
+    quint16 RmsPoints = 0;           // bits 16..31
+    quint32 Other = 0;               // bits 6..15, kept as they are
+
+    static TAnalogInputFlags Decode(quint32 Word);
+    quint32 Encode() const;
+
+    // Whether the model's word carries the input switch (bit 4) where the others keep their order.
+    static bool HasInputSwitch(quint32 TypeCode) { return TypeCode == kInputSwitchTypeCode; }
+    // The input switch of that model: bit 4, the low bit of ByteSequence.
+    bool InputOn() const { return (ByteSequence & 1) != 0; }
+    void SetInputOn(bool On) { ByteSequence = quint8(On ? ByteSequence | 1 : ByteSequence & ~1); }
+
+    bool IntegerResult() const { return ResultFormat != rfFloat; }
+    // "floating point", "integer of 2 bytes", "integer of 3 bytes", "integer (code 12)".
+    QString ResultFormatText() const;
+    // "3210", "0123", "1032" or "2301".
+    QString ByteSequenceText() const;
+
+    bool operator==(const TAnalogInputFlags&) const = default;
+};
+
 // The LED indication of a value against the channel's limits.
 enum TDisplayZone { dzBelow = 0, dzWithin = 1, dzAbove = 2 };
 
@@ -87,14 +123,17 @@ public:
     // The LED state of Value: below LedLow, from LedLow to LedHigh, above LedHigh.
     TDisplayZone DisplayState(float Value) const;
 
-    // The flags word, decoded.
-    bool PolynomialOn() const { return (Flags & afPolynomial) != 0; }
-    bool ThermoCompensationOn() const { return (Flags & afThermoCompensation) != 0; }
-    quint32 ResultFormat() const { return Flags & afResultFormat; } // 0, 4, 8 (or 12)
-    bool IntegerResult() const { return ResultFormat() != 0; }
-    quint8 ByteSequence() const { return quint8((Flags & afByteSequence) >> 4); } // 0 .. 3
-    bool InputEnabled() const { return (Flags & afInputEnabled) != 0; }
-    quint16 RmsPoints() const { return quint16(Flags >> 16); }
+    // The flags word, decoded; SetFlagsDecoded puts a decoded word back into Flags (not on the
+    // device: that is WriteSettings(ssFlags)).
+    TAnalogInputFlags FlagsDecoded() const { return TAnalogInputFlags::Decode(Flags); }
+    void SetFlagsDecoded(const TAnalogInputFlags& Decoded) { Flags = Decoded.Encode(); }
+    bool PolynomialOn() const { return FlagsDecoded().Polynomial; }
+    bool ThermoCompensationOn() const { return FlagsDecoded().ThermoCompensation; }
+    quint32 ResultFormat() const { return quint32(FlagsDecoded().ResultFormat) << 2; } // 0, 4, 8 (or 12)
+    bool IntegerResult() const { return FlagsDecoded().IntegerResult(); }
+    quint8 ByteSequence() const { return FlagsDecoded().ByteSequence; } // 0 .. 3
+    bool InputEnabled() const { return FlagsDecoded().InputOn(); }
+    quint16 RmsPoints() const { return FlagsDecoded().RmsPoints; }
 
 protected:
     QString ReadStep(int Selector) override;

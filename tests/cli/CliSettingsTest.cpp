@@ -169,6 +169,38 @@ TEST_F(CliSettings, NoSuchChannelAnotherFamilyAndASilentAddress) {
     EXPECT_EQ(r.err, QStringLiteral("dovuvavarovod-cli: no answer from address 0x09 (9)\n"));
 }
 
+TEST_F(CliSettings, TheFlagsWordIsDecodedAsTheChannelDecodesIt) {
+    SettingsEmulator emulator(bridge.PathA(), "nerix", "KVD-AIK-BUS");
+    ASSERT_TRUE(emulator.Ready()) << emulator.Out().toStdString();
+    const QString port = bridge.PathB();
+    // The emulated input keeps the polynomial bit of its flags word.
+    TCliRun r = Cli({QStringLiteral("write"), QStringLiteral("--port"), port, QStringLiteral("--address"),
+                     QStringLiteral("1"), QStringLiteral("--object"), QStringLiteral("2"),
+                     QStringLiteral("--property"), QStringLiteral("4"), QStringLiteral("--value"),
+                     QStringLiteral("1")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+
+    r = Cli(Args(port, {"--address", "1", "--channel", "2"}));
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    for (const char* line :
+         {"  flags: 0x00000001\n", "    polynomial: on\n", "    thermocompensation: off\n",
+          "    result format: floating point\n", "    byte sequence: 3210\n", "    RMS points: 0\n"})
+        EXPECT_TRUE(r.out.contains(QString::fromLatin1(line))) << line << r.out.toStdString();
+
+    r = Cli(Args(port, {"--address", "1", "--channel", "2", "--json"}));
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    const auto objects = JsonLines(r.out);
+    ASSERT_EQ(objects.size(), 1u);
+    const QJsonObject flags = objects[0].value(QLatin1String("flags")).toObject();
+    EXPECT_EQ(flags.value(QLatin1String("word")).toInt(), 1);
+    EXPECT_TRUE(flags.value(QLatin1String("polynomial")).toBool());
+    EXPECT_FALSE(flags.value(QLatin1String("thermocompensation")).toBool());
+    EXPECT_EQ(flags.value(QLatin1String("resultFormat")).toString(), QStringLiteral("floating point"));
+    EXPECT_EQ(flags.value(QLatin1String("byteSequence")).toString(), QStringLiteral("3210"));
+    EXPECT_EQ(flags.value(QLatin1String("rmsPoints")).toInt(), 0);
+    EXPECT_FALSE(flags.contains(QLatin1String("input")));
+}
+
 TEST_F(CliSettings, AChannelThatFailsPartWayIsReportedInEnglish) {
     // The eight-channel inputs have no LED limits: the full read ends at them, on every channel. The
     // silence there costs a time-out each; one long enough that a loaded machine's late answer to

@@ -285,6 +285,31 @@ TEST(ConfigBackup, HealthControllersGiveTheirFamilysSettingsWithMeanings) {
               "any exchange on the bus");
 }
 
+TEST(ConfigBackup, TheFlagsWordIsToldAsTheChannelDecodesIt) {
+    ConfigBus line;
+    ASSERT_TRUE(line.Start(0, 1));
+    auto b = line.Module(0, 1);
+    // The emulated input keeps the polynomial bit of its word.
+    TSimpleChannel& input = *b->AnalogInput(1);
+    input.Flags = 0x1;
+    QString error;
+    ASSERT_TRUE(input.WriteSettings(ssFlags, error)) << error.toStdString();
+    const auto document = TConfigEngine(*b).Backup(error);
+    ASSERT_TRUE(document) << error.toStdString();
+    const TConfigChannel* first = document->Find(QStringLiteral("analogInput"), 1);
+    const TConfigChannel* second = document->Find(QStringLiteral("analogInput"), 2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second->Find(QStringLiteral("flags")), nullptr);
+    EXPECT_EQ(second->Find(QStringLiteral("flags"))->ValueText().toStdString(),
+              "0x00000001: polynomial on, thermocompensation off, result floating point, byte sequence 3210, "
+              "RMS points 0");
+    EXPECT_EQ(
+        first->Find(QStringLiteral("flags"))->ValueText().toStdString(),
+        "0x00000000: polynomial off, thermocompensation off, result floating point, byte sequence 3210, "
+        "RMS points 0");
+}
+
 TEST(ConfigRestore, AnotherTypeIsRefusedNamingBothAndNothingIsWritten) {
     ConfigBus line;
     ASSERT_TRUE(line.Start(0, 1));

@@ -230,8 +230,27 @@ TEST(InstrumentChartData, TheAxisOnlyWidensAndTheChartKeepsThirtySeconds) {
     EXPECT_DOUBLE_EQ(axis.Min(), -20 * (1 + 1e-6));
     axis.Include(std::nan(""));
     EXPECT_DOUBLE_EQ(axis.Min(), -20 * (1 + 1e-6));
+    // Values that vary are shown as they span.
+    EXPECT_DOUBLE_EQ(axis.ShownMin(), axis.Min());
+    EXPECT_DOUBLE_EQ(axis.ShownMax(), axis.Max());
     axis.Clear();
     EXPECT_TRUE(axis.Empty());
+
+    // A flat signal sits in the middle of a span a fifth of its size: the labels differ.
+    for (int i = 0; i < 10; ++i)
+        axis.Include(1.8);
+    EXPECT_NEAR(axis.ShownMin(), 1.62, 1e-9);
+    EXPECT_NEAR(axis.ShownMax(), 1.98, 1e-9);
+    EXPECT_NE(QString::number(axis.ShownMin(), 'f', 1), QString::number(axis.ShownMax(), 'f', 1));
+    axis.Clear();
+    axis.Include(0);
+    EXPECT_NEAR(axis.ShownMin(), -0.5, 1e-6);
+    EXPECT_NEAR(axis.ShownMax(), 0.5, 1e-6);
+    axis.Clear();
+    axis.Include(-40);
+    EXPECT_NEAR(axis.ShownMin(), -44, 1e-6);
+    EXPECT_NEAR(axis.ShownMax(), -36, 1e-6);
+    axis.Clear();
 
     std::vector<QPointF> points;
     for (int ms = 0; ms <= 40000; ms += 100)

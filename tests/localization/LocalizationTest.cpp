@@ -113,6 +113,34 @@ TEST(Localization, RangesTableInTheCurrentLanguage) {
         EXPECT_EQ(table.Items(i)->ParameterName, RangeKind(table.Items(i)->Code)) << table.Items(i)->Code;
 }
 
+TEST(Localization, RangeUnitsAreShownInTheTablesLanguageAndStoredAsTheCatalogueHasThem) {
+    TPrTbl table;
+    RebuildRangesTable(table, liUkrainian);
+    EXPECT_EQ(table.Record(0).Unit, QStringLiteral("мВ"));
+    EXPECT_EQ(table.Description(0), QStringLiteral("0..15 мВ"));
+    EXPECT_EQ(table.Record(9).Unit, QStringLiteral("В"));
+    EXPECT_EQ(table.Record(55).Unit, QStringLiteral("кОм"));
+    EXPECT_EQ(table.Description(48), QStringLiteral("0..15 Ом"));
+    // Degrees and the names of sensors are the same in every language.
+    const TPrTblRecord english = TPrTbl().Record(83);
+    EXPECT_EQ(table.Record(83).Unit, english.Unit);
+    EXPECT_EQ(table.Record(83).Description, english.Description);
+    // Every language names every unit, and no table but the English one leaves a Latin "Ohm".
+    for (const TLanguageInfo& info : Languages()) {
+        const quint8 language = info.Id;
+        RebuildRangesTable(table, language);
+        for (int i = 0; i < table.Count(); ++i) {
+            const TPrTblRecord& rec = *table.Items(i);
+            EXPECT_EQ(rec.Unit.isEmpty(), RangeUnit(rec.Code).isEmpty()) << rec.Code;
+            if (language != liEnglish)
+                EXPECT_FALSE(rec.Unit.contains(QLatin1String("Ohm"))) << int(language) << " " << rec.Code;
+        }
+    }
+    // The catalogue, which the command line and the files use, keeps its own spelling.
+    EXPECT_EQ(RangeUnit(0), QStringLiteral("mV"));
+    EXPECT_EQ(RangeName(0), QStringLiteral("0..15 mV"));
+}
+
 class TWindowWithTexts : public QObject {
     Q_OBJECT
 public:

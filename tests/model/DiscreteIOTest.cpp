@@ -241,6 +241,31 @@ TEST_F(EmulatedAO, AnOutputIsSetAndReadBackAndEachSafeValueIsKept) {
     EXPECT_FALSE(module.Ok);
 }
 
+TEST_F(EmulatedAO, ReadingSafeValuesAndTheOutputDoesNotMarkTheModuleChanged) {
+    Start(2);
+    auto& ic = static_cast<TAOIntachnessCtrlChannel&>(*module.IntachnessCtrl());
+    TAOChannel& out = *module.GetChannel(2);
+    module.Modified = false;
+    // Reading a safe value points the selector at the output first: a write, but no change.
+    for (int i = 0; i < module.AnalogOutputCount(); ++i) {
+        ic.ReadSafeValue(i);
+        EXPECT_TRUE(module.Ok) << i;
+    }
+    ASSERT_TRUE(out.ReadSettings(ssCommon, text)) << text.toStdString();
+    out.ReadOutput();
+    EXPECT_FALSE(module.Modified);
+
+    // What the module keeps does mark it: a safe value, a range.
+    ASSERT_TRUE(ic.WriteSafeValue(1, 3.0f));
+    EXPECT_TRUE(module.Modified);
+    module.Modified = false;
+    ASSERT_TRUE(out.WriteSettings(ssRangeCode, text)) << text.toStdString();
+    EXPECT_TRUE(module.Modified);
+    // A change made before stays marked through the reads.
+    ic.ReadSafeValue(0);
+    EXPECT_TRUE(module.Modified);
+}
+
 // Over Modbus RTU every emulated discrete module serves its manager and health controller on the
 // registers where the module's own tunnel puts them; a map that put one on another page would leave
 // the windows and io without an answer while Nerix works.

@@ -1,5 +1,6 @@
 #include "model/Helper.h"
 #include "model/BusSettings.h"
+#include "model/Ranges.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -29,6 +30,21 @@ TEST(Helper, FloatTextsUseADotWhateverTheLocale) {
     EXPECT_DOUBLE_EQ(TextToFloat(QStringLiteral("12,5")), 12.5);
     EXPECT_DOUBLE_EQ(TextToFloat(QStringLiteral("abc")), 0.0);
     EXPECT_FALSE(ParseFloat(QString()).has_value());
+    // A value the device sent as "NAN" is still a value.
+    EXPECT_TRUE(ParseFloat(QStringLiteral("NAN")).has_value());
+}
+
+TEST(Helper, ShownValuesAreNotPaddedWithLeadingZeros) {
+    // The ranges' masks pad the whole part to the width of the range's upper limit.
+    EXPECT_EQ(FloatToText(ShownMask(RangeFormat(0)), 1.8), QStringLiteral("1.8000")); // 0..15 mV
+    EXPECT_EQ(FloatToText(ShownMask(QStringLiteral("000.000")), 0.25), QStringLiteral("0.250"));
+    EXPECT_EQ(FloatToText(ShownMask(QStringLiteral("0000.00")), -12.5), QStringLiteral("-12.50"));
+    EXPECT_EQ(FloatToText(ShownMask(QStringLiteral("00.0000")), 12.5), QStringLiteral("12.5000"));
+    EXPECT_EQ(ShownMask(QStringLiteral("0.00000")), QStringLiteral("0.00000"));
+    EXPECT_EQ(ShownMask(QStringLiteral("#0.0#")), QStringLiteral("#0.0#"));
+    EXPECT_EQ(ShownMask(QStringLiteral("000")), QStringLiteral("0"));
+    // The mask the range keeps is untouched.
+    EXPECT_EQ(RangeFormat(0), QStringLiteral("00.0000"));
 }
 
 TEST(Helper, ClampedTextStaysInsideTheMask) {

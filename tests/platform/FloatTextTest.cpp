@@ -24,7 +24,8 @@ TEST(FloatText, RefusesWhatIsNotOneNumber) {
     const QLocale uk(QLocale::Ukrainian, QLocale::Ukraine);
     for (const QLocale& l : {uk, en}) {
         SCOPED_TRACE(l.name().toStdString());
-        for (const char* bad : {"", "   ", "abc", "1.5x", "1,234.5", "1.2.3", "1,2,3", "nan", "inf", "-inf", "1 5"}) {
+        for (const char* bad :
+             {"", "   ", "abc", "1.5x", "1,234.5", "1.2.3", "1,2,3", "nan", "inf", "-inf", "1 5"}) {
             SCOPED_TRACE(bad);
             EXPECT_FALSE(ParseFloatText(QString::fromLatin1(bad), l).has_value());
         }

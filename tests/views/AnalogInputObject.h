@@ -54,6 +54,11 @@ public:
         std::lock_guard lock(FMutex);
         FForgotten = std::move(Properties);
     }
+    // Reads of these properties get no answer (writes still do).
+    void Mute(std::set<quint16> Properties) {
+        std::lock_guard lock(FMutex);
+        FMuted = std::move(Properties);
+    }
     // How many fields of a range the selector reaches (4: a device without the user scale).
     void SetRangeFields(int Fields) {
         std::lock_guard lock(FMutex);
@@ -79,6 +84,8 @@ public:
                               (quint32(quint8(r[7])) << 8) | quint8(r[8]);
         FTrace.push_back(write ? QStringLiteral("w%1=%2").arg(property).arg(value)
                                : QStringLiteral("r%1").arg(property));
+        if (!write && FMuted.count(property))
+            return {};
         quint32 answer = value;
         const size_t index = FSelector >> 8;
         const size_t field = FSelector & 0xFF;
@@ -117,6 +124,7 @@ public:
 
 private:
     const quint8 FAddress;
+    std::set<quint16> FMuted;
     const quint8 FObject;
     mutable std::mutex FMutex;
     std::map<quint16, quint32> FProps;

@@ -78,7 +78,7 @@ void TInstrumentChart::Refresh(qint64 NowMs) {
     FTime->setRange(QDateTime::fromMSecsSinceEpoch(NowMs - kInstrumentChartSpanMs),
                     QDateTime::fromMSecsSinceEpoch(NowMs));
     if (!FAxis.Empty())
-        FValues->setRange(FAxis.Min(), FAxis.Max());
+        FValues->setRange(FAxis.ShownMin(), FAxis.ShownMax());
 }
 
 void TInstrumentChart::Clear() {

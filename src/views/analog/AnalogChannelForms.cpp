@@ -1,5 +1,7 @@
 #include "views/analog/AnalogChannelForms.h"
 
+#include "platform/FloatText.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -51,13 +53,7 @@ int AoTrackPosition(double Low, double High, double Value) {
 }
 
 std::optional<double> ParseTypedValue(const QString& Text) {
-    QString t = Text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return ParseFloatText(Text);
 }
 
 int HeatInputIndexFor(quint32 TypeCode, int Row) {

@@ -4,14 +4,16 @@
 #include "protocol/TransferProtocol.h"
 
 bool LoadAnalogInputChannel(TSimpleChannel& Channel, quint32 TypeCode, TAiChannelSupport& Support,
-                            const std::function<void(int Ms)>& Pause) {
+                            const std::function<void(int Ms)>& Pause, QString* Error) {
     Support = TAiChannelSupport();
     Channel.SetValueFormat(kAnalogInputValueFormat);
-    QString error;
+    QString ignored;
+    QString& error = Error ? *Error : ignored;
     if (!Channel.ReadSettings(ssCommon, error))
         return false;
     Support.ExtendedRangesSupported = Channel.ReadSettings(ssRangeListWithScale, error);
     if (!Support.ExtendedRangesSupported) {
+        error.clear();
         // A device without the user scale refuses the long list part-way; give its line a moment
         // before asking for the short one.
         if (Pause)
@@ -24,6 +26,7 @@ bool LoadAnalogInputChannel(TSimpleChannel& Channel, quint32 TypeCode, TAiChanne
         if (!Channel.WriteSettings(ssNormalization, error))
             return false;
     }
+    error.clear();
     if (TypeCode == kProbedTypeCode) {
         Support.PolynomialSupported = ProbePolynomial(Channel);
         Support.LedLimitsSupported = ProbeLedLimits(Channel);
@@ -60,15 +63,28 @@ bool ProbeLedLimits(TSimpleChannel& Channel) {
     return kept;
 }
 
-void SwitchFlags(TSimpleChannel& Channel, quint32 NewFlags) {
+bool WriteFlags(TSimpleChannel& Channel, quint32 NewFlags) {
     const quint32 before = Channel.Flags;
     Channel.Flags = NewFlags;
     QString error;
-    const bool written = Channel.WriteSettings(ssFlags, error);
-    // A failed read-back leaves 0 in Flags, which the device never said, and the next switch would
-    // write that 0 back with all the other bits lost; what the device last accepted stands instead.
-    if (!Channel.ReadSettings(ssFlags, error))
-        Channel.Flags = written ? NewFlags : before;
+    if (Channel.WriteSettings(ssFlags, error))
+        return true;
+    Channel.Flags = before;
+    return false;
+}
+
+bool ReadFlagsKept(TSimpleChannel& Channel) {
+    const quint32 known = Channel.Flags;
+    QString error;
+    if (Channel.ReadSettings(ssFlags, error))
+        return true;
+    Channel.Flags = known;
+    return false;
+}
+
+void SwitchFlags(TSimpleChannel& Channel, quint32 NewFlags) {
+    WriteFlags(Channel, NewFlags);
+    ReadFlagsKept(Channel);
 }
 
 TAiReading ReadMeasurement(TSimpleChannel& Channel, TByteOrder DeviceOrder, bool WithTemperature) {

@@ -15,8 +15,6 @@
 // The type code whose firmware may lack the user polynomial and the LED limits, so that the window
 // asks the device before it offers them.
 inline constexpr quint32 kProbedTypeCode = 25;
-// The type code whose flags word carries an input switch in bit 4.
-inline constexpr quint32 kInputSwitchTypeCode = 24;
 // The value format of the channel while the window is open.
 inline const QString kAnalogInputValueFormat = QStringLiteral("0.0000000");
 
@@ -31,9 +29,9 @@ struct TAiChannelSupport {
 // the device has it, else the short list after a pause), normalization switched on, and on the
 // twelve-channel model the two probes. False when the channel cannot be shown; no message is due
 // then. Pause waits the given milliseconds (with events running in the window; tests pass their
-// own).
+// own). Error, when given, receives the text of the step that failed.
 bool LoadAnalogInputChannel(TSimpleChannel& Channel, quint32 TypeCode, TAiChannelSupport& Support,
-                            const std::function<void(int Ms)>& Pause);
+                            const std::function<void(int Ms)>& Pause, QString* Error = nullptr);
 
 // Whether the device keeps a toggled polynomial bit: toggles bit 0, writes, reads back and compares;
 // the flags it had are written back in every case and stay in Flags.
@@ -42,6 +40,13 @@ bool ProbePolynomial(TSimpleChannel& Channel);
 // limits it had are written back in every case and stay in LedLow and LedHigh.
 bool ProbeLedLimits(TSimpleChannel& Channel);
 
+// The flags word written: Flags becomes NewFlags when the device takes it and stays as it was when it
+// does not.
+bool WriteFlags(TSimpleChannel& Channel, quint32 NewFlags);
+// The flags word read back. A read that fails leaves the word the channel last knew (the channel
+// itself would hold 0, which the device never said, and the next switch would write that 0 with
+// every other setting of the word lost).
+bool ReadFlagsKept(TSimpleChannel& Channel);
 // A flag switch: the new flags written and read back, so the window shows what the device keeps.
 // Errors are not shown: Flags ends as the device reads back, or, when the read-back fails, as the
 // device last accepted them.

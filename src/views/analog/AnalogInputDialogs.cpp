@@ -1,6 +1,9 @@
 #include "views/analog/AnalogInputDialogs.h"
 
+#include "platform/FloatText.h"
+
 #include "model/Helper.h"
+#include "model/SimpleChannel.h"
 
 #include <cmath>
 
@@ -39,7 +42,7 @@ QString ScaleText(const TRangeRec& Range, bool Upper) {
 
 TFilterCheck CheckFilterParams(const QString& Cutoff, const QString& ResponseTime, float& CutoffValue,
                                quint16& ResponseTimeValue) {
-    const double cutoff = TextToFloat(Cutoff);
+    const double cutoff = ParseFloatText(Cutoff).value_or(0.0);
     if (!std::isfinite(cutoff) || cutoff < 0)
         return fcBadCutoff;
     const auto response = ParseInt64(ResponseTime.trimmed());
@@ -55,8 +58,8 @@ QString FilterCutoffText(float Cutoff) {
 }
 
 bool CheckLedLimits(const QString& Min, const QString& Max, float& Low, float& High) {
-    const float low = float(TextToFloat(Min));
-    const float high = float(TextToFloat(Max));
+    const float low = float(ParseFloatText(Min).value_or(0.0));
+    const float high = float(ParseFloatText(Max).value_or(0.0));
     if (high < low)
         return false;
     Low = low;
@@ -77,7 +80,9 @@ quint32 WithRmsPoints(quint32 Flags, const QString& Text, bool& Error) {
     }
     if (*points > 0xFFFF)
         return Flags;
-    return (Flags & 0xFFFFu) | (quint32(quint16(*points)) << 16);
+    TAnalogInputFlags f = TAnalogInputFlags::Decode(Flags);
+    f.RmsPoints = quint16(*points);
+    return f.Encode();
 }
 
 TPolynomialABC AbcOf(const std::array<float, 3>& Polynomial) {
@@ -91,7 +96,7 @@ std::array<float, 3> PolynomialOf(const TPolynomialABC& Abc) {
 std::optional<double> CoefficientOf(const QString& Text) {
     if (Text.trimmed().isEmpty())
         return 0.0;
-    const auto value = ParseFloat(Text.trimmed());
+    const auto value = ParseFloatText(Text.trimmed());
     if (!value || !std::isfinite(*value))
         return std::nullopt;
     return value;

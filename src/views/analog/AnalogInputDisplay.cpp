@@ -52,17 +52,17 @@ TDisplayZone ZoneOf(float Value, float Low, float High) {
 
 TAiFlagsView FlagsViewOf(quint32 Flags, quint32 TypeCode, const TAiChannelSupport& Support) {
     TAiFlagsView v;
-    const bool polynomial = (Flags & afPolynomial) != 0;
-    const bool thermo = (Flags & afThermoCompensation) != 0;
+    const TAnalogInputFlags f = TAnalogInputFlags::Decode(Flags);
+    const bool polynomial = f.Polynomial;
+    const bool thermo = f.ThermoCompensation;
     v.Polynomial = polynomial ? slOn : slOff;
     v.PolynomialMarker = polynomial;
     v.ThermoCompensation = thermo ? slOn : slOff;
     v.ThermoCompensationMarker = thermo;
-    const quint32 format = Flags & afResultFormat;
-    v.ResultFormatIndex = format == 12 ? -1 : int(format >> 2);
-    v.ByteSequenceIndex = int((Flags & afByteSequence) >> 4);
-    v.InputSwitchVisible = TypeCode == kInputSwitchTypeCode;
-    v.InputOn = (Flags & afInputEnabled) != 0;
+    v.ResultFormatIndex = f.ResultFormat == TAnalogInputFlags::rfOther ? -1 : int(f.ResultFormat);
+    v.ByteSequenceIndex = f.ByteSequence;
+    v.InputSwitchVisible = TAnalogInputFlags::HasInputSwitch(TypeCode);
+    v.InputOn = f.InputOn();
     // Only the twelve-channel model is ever probed; the others keep what they were opened with.
     if (TypeCode == kProbedTypeCode) {
         if (!Support.PolynomialSupported) {
@@ -91,17 +91,23 @@ QString StateText(TAiStateLook Look) {
 quint32 WithResultFormat(quint32 Flags, int Index) {
     if (Index < 0 || Index > 2)
         return Flags;
-    return (Flags & ~quint32(afResultFormat)) | (quint32(Index) << 2);
+    TAnalogInputFlags f = TAnalogInputFlags::Decode(Flags);
+    f.ResultFormat = quint8(Index);
+    return f.Encode();
 }
 
 quint32 WithByteSequence(quint32 Flags, int Index) {
     if (Index < 0 || Index > 3)
         return Flags;
-    return (Flags & ~quint32(afByteSequence)) | (quint32(Index) << 4);
+    TAnalogInputFlags f = TAnalogInputFlags::Decode(Flags);
+    f.ByteSequence = quint8(Index);
+    return f.Encode();
 }
 
 quint32 WithInputSwitch(quint32 Flags, bool On) {
-    return On ? SetBits(Flags, afInputEnabled) : ClearBits(Flags, afInputEnabled);
+    TAnalogInputFlags f = TAnalogInputFlags::Decode(Flags);
+    f.SetInputOn(On);
+    return f.Encode();
 }
 
 QString CutoffText(float Cutoff) {
@@ -121,5 +127,5 @@ QString TemperatureText(float Celsius) {
 }
 
 QString LimitText(const QString& Format, float Value) {
-    return FloatToText(Format, Value);
+    return FloatToText(ShownMask(Format), Value);
 }

@@ -251,7 +251,7 @@ TEST_F(AIK12Window, AReadThatFailsPartWayLeavesTheShownTableAndSaysSo) {
     Refuse([](bool w, quint8 o, quint16 p, quint32 v) { return w && o == kAlarmObject && p == 2 && v == 7; });
     form->ReadBtn->click();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], AIK12DlgLanguage().Texts(liEnglish).ReadFailed);
+    EXPECT_EQ(FirstLine(messages[0]), AIK12DlgLanguage().Texts(liEnglish).ReadFailed);
     EXPECT_EQ(Grid(), shown);
     EXPECT_TRUE(form->RelayNormalStateCheck->isChecked());
     EXPECT_EQ(Alarms().Table, held);
@@ -330,7 +330,7 @@ TEST_F(AIK12Window, AWriteStopsAtTheFirstFailureAndSaysSo) {
     const size_t start = TraceSize();
     form->WriteBtn->click();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], AIK12DlgLanguage().Texts(liEnglish).WriteFailed);
+    EXPECT_EQ(FirstLine(messages[0]), AIK12DlgLanguage().Texts(liEnglish).WriteFailed);
     // Entries 0..3 went out; the refused selection of entry 4 was the last request.
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(object.Entry(kAlarmObject, 2, i, 1), Bits(-50.0f)) << i;
@@ -381,7 +381,7 @@ TEST_F(AIK12Window, AnalogInputModeListsRangesAndUnitsAndPollsTheValues) {
     Refuse([](bool, quint8, quint16, quint32) { return true; });
     EXPECT_FALSE(form->Load(ckAnalogInputSystem));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], QStringLiteral("The module's analog inputs do not answer"));
+    EXPECT_EQ(FirstLine(messages[0]), QStringLiteral("The module's analog inputs do not answer"));
 }
 
 TEST_F(AIK12Window, EveryLanguageShowsWholeTexts) {

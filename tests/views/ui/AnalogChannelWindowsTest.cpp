@@ -6,24 +6,30 @@
 #include "views/analog/ui/SineGeneratorDlg.h"
 #include "views/analog/ui/aiSimpleAdcAverage.h"
 
+#include "../AnalogInputObject.h"
 #include "ViewsUiSupport.h"
+#include "emulator/EmulatorFaults.h"
 #include "emulator/VirtualAnalogChannels.h"
 #include "emulator/VirtualDevice.h"
 #include "emulator/VirtualDeviceManager.h"
 #include "localization/AnalogChannelFormsLanguage.h"
 #include "localization/AnalogInputLanguage.h"
+#include "localization/CommonWordsLanguage.h"
 #include "model/AOChannel.h"
+#include "model/ChannelTexts.h"
 #include "model/Helper.h"
+#include "model/IntachnessCtrlChannel.h"
 #include "model/SimpleChannel.h"
 #include "model/ZUVOModule.h"
 #include "platform/ProcessTimer.h"
 #include "shell/Dm.h"
 #include "support/PtyBridge.h"
+#include "support/ScriptedDevice.h"
 #include "views/analog/AnalogChannelForms.h"
 #include "views/analog/AnalogInputGenerator.h"
-#include "views/kit/ChannelWindows.h"
 #include "views/analog/ui/AiSimpleInputParam.h"
 #include "views/analog/ui/SignalChainView.h"
+#include "views/kit/ChannelWindows.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -214,8 +220,63 @@ TEST_F(AnalogWindows, OutputWriteFailureIsReportedAndTheMarkStays) {
     form.Track->setValue(form.SentPosition() == 300 ? 200 : 300);
     dm.VDMgr->SetActive(false); // the device goes silent
     form.SetBtnClick();
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Error setting channel value")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Error setting channel value\n")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("KVD-AO-BUS"))) << messages[0].toStdString();
     EXPECT_TRUE(form.Marked());
+}
+
+TEST_F(AnalogWindows, OpeningAndReadingTheOutputDoNotMarkTheModuleChanged) {
+    Start(2, "KVD-AO-BUS", 0);
+    dm.CurrentModule->Modified = false;
+    TKVD_AO_ChannelForm form(dm);
+    Hook(form);
+    ASSERT_TRUE(form.Load());
+    EXPECT_FALSE(dm.CurrentModule->Modified);
+    // Nor is reading the outputs' safe values, each of which points the watchdog's selector first.
+    auto* watchdog = dynamic_cast<TAOIntachnessCtrlChannel*>(dm.CurrentModule->IntachnessCtrl());
+    ASSERT_NE(watchdog, nullptr);
+    for (int i = 0; i < dm.CurrentModule->AnalogOutputCount(); ++i)
+        watchdog->ReadSafeValue(i);
+    EXPECT_TRUE(dm.CurrentModule->Ok);
+    form.done(QDialog::Rejected);
+    EXPECT_FALSE(dm.CurrentModule->Modified);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+
+    // A range written is.
+    dialog = [&](QDialog& d) {
+        static_cast<TAiSimpleInputParam&>(d).Setup(&form.Output()->Ranges, &dm.RangesTable, true, 157);
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(form.Load());
+    form.RangeBtnClick();
+    EXPECT_EQ(Virtual<TCustomVirtualChannelAO>().RangeCode(), 157);
+    EXPECT_TRUE(dm.CurrentModule->Modified);
+}
+
+TEST_F(AnalogWindows, TypedOutputValuesTakeTheLocaleSeparatorAndThePoint) {
+    Start(2, "KVD-AO-BUS", 0);
+    OutputRange(149); // 0..20 mA
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Ukrainian, QLocale::Ukraine));
+    TKVD_AO_ChannelForm form(dm);
+    Hook(form);
+    ASSERT_TRUE(form.Load());
+    QString answer;
+    form.OnInputValue = [&](const QString&, const QString&, const QString&) {
+        return std::optional<QString>(answer);
+    };
+    for (const char* typed : {"10,5", "10.5", " 10,50 "}) {
+        answer = QString::fromLatin1(typed);
+        form.Track->setValue(0);
+        form.ResultLblClick();
+        EXPECT_EQ(form.Track->value(), AoTrackPosition(0, 20, 10.5)) << typed;
+    }
+    answer = QStringLiteral("1,234.5");
+    form.ResultLblClick();
+    EXPECT_EQ(messages.size(), 1);
+    QLocale::setDefault(saved);
 }
 
 TEST_F(AnalogWindows, SineGeneratorDrivesTheOutputAndTheWindowFollows) {
@@ -353,7 +414,7 @@ TEST_F(AnalogWindows, EightChannelMeasuresAndDrivesTheGeneratorInEmulation) {
     EXPECT_EQ(form.ResultBtn->text(), QStringLiteral("Stop"));
     form.ProcessTimerTimer();
     EXPECT_TRUE(form.WorkMarker->Lit());
-    EXPECT_EQ(form.ResultValue->text(), FloatToText(form.ChannelObject()->DisplayFormat(),
+    EXPECT_EQ(form.ResultValue->text(), FloatToText(ShownMask(form.ChannelObject()->DisplayFormat()),
                                                     Virtual<TCustomVirtualChannelAI>().OutputAsFloat()));
     form.GeneratorBtnClick();
     form.show();
@@ -365,6 +426,59 @@ TEST_F(AnalogWindows, EightChannelMeasuresAndDrivesTheGeneratorInEmulation) {
     form.done(QDialog::Rejected);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(hooks.Generator, (std::vector<TGeneratorAction>{gaStart, gaToggle, gaStop, gaClose}));
+}
+
+// The emulated device takes the write, then stops answering for as many requests as it is told.
+TEmulatorFaults SilentAfter(int Answered, int Silent) {
+    TEmulatorFaults f;
+    f.Bus.Given = TFaultSet::kStopAfter | TFaultSet::kResumeAfter;
+    f.Bus.StopAfter = Answered;
+    f.Bus.ResumeAfter = Silent;
+    return f;
+}
+
+TEST_F(AnalogWindows, EightChannelPolynomialSwitchWhoseReadBackFailsShowsWhatTheDeviceTook) {
+    Start(1, "KVD-AIK8-BUS", 0);
+    dm.ComAccessPoint.SetTryCount(1);
+    TKVD_AI8_ChannelForm form(dm);
+    Hook(form);
+    ASSERT_TRUE(form.Load());
+    auto& input = Virtual<TCustomVirtualChannelAI>();
+    ASSERT_FALSE(input.Settings().PolynomialEnabled);
+    EXPECT_EQ(form.PolynomialState->text(), QStringLiteral("0"));
+
+    // The write is answered; the read-back and its second try are not.
+    dm.VDMgr->SetFaults(SilentAfter(1, 2), 1);
+    form.AlgBtnClick();
+    EXPECT_TRUE(input.Settings().PolynomialEnabled);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(ChannelTexts().WriteFlags)) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("KVD-AIK8-BUS"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(Words().ShownAgain)) << messages[0].toStdString();
+    // The window shows what the device last took, not the 0 of a read that did not come...
+    EXPECT_EQ(form.PolynomialState->text(), QStringLiteral("1"));
+    EXPECT_TRUE(form.PolynomialMarker->Lit());
+
+    // ... so the next click switches the polynomial off, as it says.
+    dm.VDMgr->SetFaults({}, 1);
+    form.AlgBtnClick();
+    EXPECT_FALSE(input.Settings().PolynomialEnabled);
+    EXPECT_EQ(form.PolynomialState->text(), QStringLiteral("0"));
+    EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(AnalogWindows, EightChannelThatCannotBeReadDoesNotOpenAndSaysWhy) {
+    Start(1, "KVD-AIK8-BUS", 0);
+    dm.ComAccessPoint.SetTryCount(1);
+    TKVD_AI8_ChannelForm form(dm);
+    Hook(form);
+    dm.VDMgr->SetActive(false);
+    EXPECT_FALSE(form.Load());
+    EXPECT_EQ(form.ChannelObject(), nullptr);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("KVD-AIK8-BUS"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(Words().Channel.toLower() + QStringLiteral(" №1")))
+        << messages[0].toStdString();
 }
 
 TEST_F(AnalogWindows, FilterDialogWritesOnlyWhatChanged) {
@@ -463,7 +577,63 @@ TEST_F(AnalogWindows, PulseCounterResetAndItsFailure) {
     // Neither the reset nor the range written again gets an answer.
     dm.VDMgr->SetActive(false);
     form.SelectInputBtnClick();
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Counter reset error")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Counter reset error\n"))) << messages[0].toStdString();
+}
+
+// --- A scripted eight-channel input whose flags word has every setting in use ----------------------
+
+TEST(ScriptedEightChannel, APolynomialSwitchNeverWritesAFlagsWordWithTheOtherSettingsLost) {
+    TLanguageBack language;
+    // Polynomial on, integer of 3 bytes, byte sequence 1032, 100 RMS points.
+    constexpr quint32 kWord = 0x00640029;
+    TAnalogInputObject object{1, 1};
+    object.Set(4, kWord);
+    TScriptedDevice dev;
+    ASSERT_TRUE(dev.Ok());
+    dev.SetResponder([&object](const QByteArray& r) { return object.Answer(r); });
+    TDm dm;
+    dm.Bus.SetPortName(dev.PortPath());
+    dm.Bus.SetInputTimeout(60);
+    dm.ComAccessPoint.SetTryCount(1);
+    dm.ComAccessPoint.SetActive(true);
+    ASSERT_TRUE(dm.ComAccessPoint.Active());
+    dm.CurrentAccessPoint = &dm.ComAccessPoint;
+    TDeviceProps device;
+    device.Address = 1;
+    device.BaudCode = br9600;
+    device.Protocol = tpNerix;
+    device.TypeCode = 1;
+    device.ModelName = QStringLiteral("KVD-AIK8-BUS");
+    dm.CurrentDevice = &device;
+    dm.CurrentChannel = 0;
+    dm.SelectCurrentModule();
+    ASSERT_NE(dm.CurrentModule, nullptr);
+    QStringList messages;
+    {
+        TKVD_AI8_ChannelForm form(dm);
+        form.OnMessage = [&messages](const QString& t) { messages << t; };
+        ASSERT_TRUE(form.Load());
+        EXPECT_EQ(form.PolynomialState->text(), QStringLiteral("1"));
+
+        // The flags never read back: each switch is written and its failed read-back said.
+        object.Mute({4});
+        object.ClearTrace();
+        form.AlgBtnClick();
+        EXPECT_EQ(form.PolynomialState->text(), QStringLiteral("0"));
+        form.AlgBtnClick();
+        EXPECT_EQ(form.PolynomialState->text(), QStringLiteral("1"));
+        object.Mute({});
+        QStringList written;
+        for (const QString& request : object.Trace())
+            if (request.startsWith(QStringLiteral("w4=")))
+                written << request;
+        EXPECT_EQ(written, (QStringList{QStringLiteral("w4=%1").arg(kWord & ~1u),
+                                        QStringLiteral("w4=%1").arg(kWord)}));
+        EXPECT_EQ(object.Get(4), kWord);
+        EXPECT_EQ(messages.size(), 2);
+    }
+    dm.ComAccessPoint.SetActive(false);
 }
 
 TEST(AnalogWindowsRegistry, DevicePropertiesOpenEveryWindow) {

@@ -2,6 +2,8 @@
 // bridged pseudo-terminals (the emulator runs in this process and answers while the window's
 // exchanges let events run), and against a scripted twelve-channel input for the probes, slow
 // answers and what the emulator cannot show. Timer handlers are called directly, tick by tick.
+#include "ViewsUiSupport.h"
+#include "localization/CommonWordsLanguage.h"
 #include "views/analog/ui/KVD_AIK_ChannelForm.h"
 
 #include "../AnalogInputObject.h"
@@ -19,13 +21,13 @@
 #include "support/ScriptedDevice.h"
 #include "views/analog/AnalogInputGenerator.h"
 #include "views/analog/AnalogInputSelector.h"
-#include "views/kit/ChannelWindows.h"
 #include "views/analog/ui/AIFlagsV.h"
 #include "views/analog/ui/AiSimpleInputParam.h"
 #include "views/analog/ui/AiSimpleLedLimit.h"
 #include "views/analog/ui/AiSimpleUserPolynom.h"
 #include "views/analog/ui/FilterParamDlg.h"
 #include "views/analog/ui/SignalChainView.h"
+#include "views/kit/ChannelWindows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -144,8 +146,8 @@ TEST_F(AnalogInputWindow, OpensForTheChannelWithItsSettingsInEveryPart) {
     EXPECT_EQ(form.InputParameterValue->text(), QStringLiteral("Voltage"));
     EXPECT_EQ(form.RangeValue->text(), QStringLiteral("0..15 mV"));
     EXPECT_EQ(form.CutoffValue->text(), QStringLiteral("5.00"));
-    EXPECT_EQ(form.ResultUnit->text(), QStringLiteral("mV"));        // normalized: the range's unit
-    EXPECT_EQ(form.MinimumValue->text(), QStringLiteral("01.0000")); // the format of 0..15 mV
+    EXPECT_EQ(form.ResultUnit->text(), QStringLiteral("mV"));       // normalized: the range's unit
+    EXPECT_EQ(form.MinimumValue->text(), QStringLiteral("1.0000")); // the format of 0..15 mV, unpadded
     EXPECT_EQ(form.PolynomialState->text(), QStringLiteral("0"));
     EXPECT_FALSE(form.PolynomialMarker->Lit());
     EXPECT_EQ(form.ResultFormatBox->currentIndex(), 0);
@@ -162,10 +164,12 @@ TEST_F(AnalogInputWindow, OpensForTheChannelWithItsSettingsInEveryPart) {
     EXPECT_FALSE(form.NetDataSequenceBox->isVisibleTo(&form));
     EXPECT_TRUE(messages.isEmpty());
 
-    // A device that does not answer: the window does not open and says nothing.
+    // A device that does not answer: the window does not open and says which device and why.
     dm.CurrentModule->SetAddress(5);
     EXPECT_FALSE(form.Load(*channel));
-    EXPECT_TRUE(messages.isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("KVD-AIK-BUS"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(Words().NoAnswer)) << messages[0].toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -199,7 +203,8 @@ TEST_F(AnalogInputWindow, ARangeChangeGoesToTheDeviceAndARefusedOneIsPutBack) {
         return p.result();
     };
     form.SelectInputBtn->click();
-    EXPECT_EQ(messages, QStringList{ChannelTexts().WriteSelectedRange});
+    EXPECT_EQ(FirstLines(messages), QStringList{ChannelTexts().WriteSelectedRange});
+    EXPECT_TRUE(messages[0].endsWith(Words().ShownAgain)) << messages[0].toStdString();
     EXPECT_EQ(channel->RangeCode, 6);
     EXPECT_EQ(Virtual().RangeCode(), 6);
     EXPECT_EQ(form.RangeValue->text(), QStringLiteral("0..1 V"));
@@ -418,7 +423,7 @@ TEST_F(AnalogInputWindow, FilterAndLedDialogsRefuseWhatTheyMust) {
         return form.FilterDlg->result();
     };
     form.ADCAverageBtn->click();
-    EXPECT_EQ(messages, QStringList{ChannelTexts().WriteFilterCutoff});
+    EXPECT_EQ(FirstLines(messages), QStringList{ChannelTexts().WriteFilterCutoff});
     EXPECT_NEAR(channel->FilterCutoff, 10.0f, 1e-3);
     EXPECT_EQ(channel->ResponseTime, 3);
 
@@ -439,8 +444,8 @@ TEST_F(AnalogInputWindow, FilterAndLedDialogsRefuseWhatTheyMust) {
     EXPECT_EQ(messages, QStringList{QStringLiteral("Maximum value should not be less than the minimum")});
     EXPECT_EQ(Virtual().Settings().C1, 0.25f);
     EXPECT_EQ(Virtual().Settings().C2, 7.5f);
-    EXPECT_EQ(form.MinimumValue->text(), QStringLiteral("00.2500"));
-    EXPECT_EQ(form.MaximumValue->text(), QStringLiteral("07.5000"));
+    EXPECT_EQ(form.MinimumValue->text(), QStringLiteral("0.2500"));
+    EXPECT_EQ(form.MaximumValue->text(), QStringLiteral("7.5000"));
 }
 
 TEST_F(AnalogInputWindow, FlagsWindowSwitchesBitsAndKeepsTheRmsRule) {
@@ -657,6 +662,30 @@ TEST_F(ScriptedAnalogInputWindow, ADeviceThatForgetsThePolynomialBitShowsXAndKee
     ASSERT_TRUE(form.Load(*channel));
     EXPECT_TRUE(form.AlgBtn->isEnabled());
     EXPECT_EQ(form.PolynomialState->text(), QStringLiteral("0"));
+}
+
+TEST_F(ScriptedAnalogInputWindow, AFlagSwitchWhoseReadBackFailsSaysSoAndKeepsTheOtherSettings) {
+    // Polynomial on, integer of 3 bytes, byte sequence 1032, 100 RMS points.
+    constexpr quint32 kWord = 0x00640029;
+    object.Set(4, kWord);
+    ASSERT_TRUE(form.Load(*channel));
+    EXPECT_EQ(form.ThermoState->text(), QStringLiteral("0"));
+    object.Mute({4});
+    object.ClearTrace();
+    form.ThermoCompensationBtn->click();
+    EXPECT_EQ(form.ThermoState->text(), QStringLiteral("1")); // what the device took
+    form.ThermoCompensationBtn->click();
+    EXPECT_EQ(form.ThermoState->text(), QStringLiteral("0"));
+    object.Mute({});
+    QStringList written;
+    for (const QString& request : object.Trace())
+        if (request.startsWith(QStringLiteral("w4=")))
+            written << request;
+    EXPECT_EQ(written,
+              (QStringList{QStringLiteral("w4=%1").arg(kWord | 2u), QStringLiteral("w4=%1").arg(kWord)}));
+    EXPECT_EQ(object.Get(4), kWord);
+    EXPECT_EQ(FirstLines(messages), (QStringList{ChannelTexts().WriteFlags, ChannelTexts().WriteFlags}));
+    EXPECT_EQ(form.ResultFormatBox->currentIndex(), 2);
 }
 
 TEST_F(ScriptedAnalogInputWindow, LedLimitsThatAreNotKeptGreyTheIndicator) {

@@ -3,6 +3,7 @@
 #include "views/analog/ui/KVD_A_VIX_Form.h"
 
 #include "ViewsUiSupport.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/SensorChannelLanguage.h"
 #include "model/AnalogInputModules.h"
 #include "model/Ranges.h"
@@ -100,7 +101,7 @@ TEST_F(AVixWindow, OpensWithBothRangesNamedAndWritesTheNormalizationFlag) {
     form.NormalizationCheck->click();
     EXPECT_FALSE(form.NormalizationCheck->isChecked());
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], SensorChannelTexts().GVixWriteNormalization);
+    EXPECT_EQ(FirstLine(messages[0]), SensorChannelTexts().GVixWriteNormalization);
 
     // Shown in every language, no text is cut.
     form.show();
@@ -153,7 +154,7 @@ TEST_F(AVixWindow, TheConversionRangeDialogRefusesAZeroInputSpanAndReportsAFaile
     typed = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
     form.RangeBtn->click();
     ASSERT_EQ(messages.size(), 3);
-    EXPECT_EQ(messages[2], QStringLiteral("Error saving the ranges"));
+    EXPECT_EQ(FirstLine(messages[2]), QStringLiteral("Error saving the ranges"));
     EXPECT_EQ(form.ConversionLb->text(), QStringLiteral("input 0.5 … 10  →  output -1 … 1"));
 }
 
@@ -163,7 +164,7 @@ TEST_F(AVixWindow, AWindowWhoseReadsFailDoesNotOpenAndANestedExchangeGivesWay) {
     Hook(form);
     EXPECT_FALSE(form.Load());
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], SensorChannelTexts().GVixReadOutputRange);
+    EXPECT_EQ(FirstLine(messages[0]), SensorChannelTexts().GVixReadOutputRange);
 
     // While the output write waits for its answer, the range button and a refresh come due: both
     // give way without a word and without traffic of their own.
@@ -193,7 +194,7 @@ TEST_F(AVixWindow, AWindowWhoseReadsFailDoesNotOpenAndANestedExchangeGivesWay) {
     // Ukrainian: the texts change with the language.
     SetCurrentLanguage(liUkrainian);
     form.UpdateLanguage();
-    EXPECT_EQ(form.CloseBtn->text(), KVD_A_VIX_FormLanguage().Texts(liUkrainian).Close);
+    EXPECT_EQ(form.CloseBtn->text(), CommonWordsLanguage().Texts(liUkrainian).Close);
 }
 
 TEST(SensorWindowTables, EveryLanguageIsComplete) {

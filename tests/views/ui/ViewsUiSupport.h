@@ -64,3 +64,15 @@ inline QStringList CutTexts(QWidget* Window) {
     }
     return cut;
 }
+
+// What a channel window's failure message says first (its next lines name the device, the object and
+// the reason, and whether the control shows the device's value again).
+inline QString FirstLine(const QString& Message) {
+    return Message.section(QLatin1Char('\n'), 0, 0);
+}
+inline QStringList FirstLines(const QStringList& Messages) {
+    QStringList lines;
+    for (const QString& m : Messages)
+        lines << FirstLine(m);
+    return lines;
+}

@@ -1,5 +1,7 @@
 #include "views/analog/ui/AIFlagsV.h"
 
+#include "localization/CommonWordsLanguage.h"
+
 #include "localization/AnalogInputLanguage.h"
 #include "model/Helper.h"
 #include "model/SimpleChannel.h"
@@ -79,10 +81,14 @@ TAIFlagsV::TAIFlagsV(quint32 Flags, bool PolynomialSupported, QWidget* parent)
     connect(SequenceGroup, &QButtonGroup::idClicked, this,
             [this](int id) { FFlags = WithByteSequence(FFlags, id); });
     connect(ThermoGroup, &QButtonGroup::idClicked, this, [this](int id) {
-        FFlags = id ? SetBits(FFlags, afThermoCompensation) : ClearBits(FFlags, afThermoCompensation);
+        TAnalogInputFlags f = TAnalogInputFlags::Decode(FFlags);
+        f.ThermoCompensation = id != 0;
+        FFlags = f.Encode();
     });
     connect(PolynomialGroup, &QButtonGroup::idClicked, this, [this](int id) {
-        FFlags = id ? SetBits(FFlags, afPolynomial) : ClearBits(FFlags, afPolynomial);
+        TAnalogInputFlags f = TAnalogInputFlags::Decode(FFlags);
+        f.Polynomial = id != 0;
+        FFlags = f.Encode();
     });
     UpdateLanguage();
     ShowFlags();
@@ -105,8 +111,8 @@ void TAIFlagsV::UpdateLanguage() {
         g->button(1)->setText(t.On);
     }
     FRmsLabel->setText(t.RmsPoints);
-    OkBtn->setText(t.Ok);
-    CancelBtn->setText(t.Cancel);
+    OkBtn->setText(Words().Ok);
+    CancelBtn->setText(Words().Cancel);
     FitToTitle(this);
 }
 
@@ -120,12 +126,12 @@ void TAIFlagsV::ShowFlags() {
         if (QAbstractButton* b = Group->button(Id))
             b->setChecked(true);
     };
-    const quint32 format = FFlags & afResultFormat;
-    check(FormatGroup, format == 12 ? -1 : int(format >> 2));
-    check(SequenceGroup, int((FFlags & afByteSequence) >> 4));
-    check(ThermoGroup, TestBits(FFlags, afThermoCompensation) ? 1 : 0);
-    check(PolynomialGroup, TestBits(FFlags, afPolynomial) ? 1 : 0);
-    RmsPointsEdit->setText(QString::number(FFlags >> 16));
+    const TAnalogInputFlags f = TAnalogInputFlags::Decode(FFlags);
+    check(FormatGroup, f.ResultFormat == TAnalogInputFlags::rfOther ? -1 : int(f.ResultFormat));
+    check(SequenceGroup, f.ByteSequence);
+    check(ThermoGroup, f.ThermoCompensation ? 1 : 0);
+    check(PolynomialGroup, f.Polynomial ? 1 : 0);
+    RmsPointsEdit->setText(QString::number(f.RmsPoints));
 }
 
 void TAIFlagsV::accept() {

@@ -1,7 +1,10 @@
 #include "views/analog/ui/AIK12Dlg.h"
 
+#include "platform/FloatText.h"
+
 #include "bus/AccessPoint.h"
 #include "localization/AIK12Language.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/Localization.h"
 #include "model/AnalogInputModules.h"
 #include "model/BusSettings.h"
@@ -9,10 +12,9 @@
 #include "model/Helper.h"
 #include "model/Ranges.h"
 #include "model/SimpleChannel.h"
-#include "platform/ExchangeGuard.h"
+#include "model/WindowContext.h"
 #include "platform/ProcessTimer.h"
 #include "platform/ui/DialogTitle.h"
-#include "model/WindowContext.h"
 #include "views/analog/AnalogChannelForms.h"
 #include "views/analog/AnalogInputChannel.h"
 #include "views/analog/AnalogInputDisplay.h"
@@ -43,7 +45,7 @@ QString Number(float Value) {
 }
 
 std::optional<float> Limit(const QString& Text) {
-    const auto v = ParseFloat(Text.trimmed());
+    const auto v = ParseFloatText(Text.trimmed());
     if (!v || !std::isfinite(float(*v)))
         return std::nullopt;
     return float(*v);
@@ -116,9 +118,8 @@ QString CheckAlarmTable(const TAlarmTableTexts& Rows, TAlarmTable& Table) {
     return {};
 }
 
-TAIK12Dlg::TAIK12Dlg(TWindowContext& Dm, QWidget* parent) : QDialog(parent), FDm(Dm) {
+TAIK12Dlg::TAIK12Dlg(TWindowContext& Dm, QWidget* parent) : TChannelWindow(Dm, parent), FDm(Dm) {
     setObjectName(QStringLiteral("TAIK12Dlg"));
-    setModal(true);
     lbAddress = new QLabel(this);
     Pages = new QStackedWidget(this);
 
@@ -184,9 +185,8 @@ TAIK12Dlg::TAIK12Dlg(TWindowContext& Dm, QWidget* parent) : QDialog(parent), FDm
     layout->addWidget(Pages, 1);
     layout->addLayout(bottom);
 
-    PollTimer = new TProcessTimer(this);
+    PollTimer = TChannelWindow::PollTimer();
     PollTimer->SetInterval(kPollIntervalMs);
-    PollTimer->OnTimer = [this] { Poll(); };
 
     connect(ReadBtn, &QPushButton::clicked, this, &TAIK12Dlg::ReadBtnClick);
     connect(WriteBtn, &QPushButton::clicked, this, &TAIK12Dlg::WriteBtnClick);
@@ -204,11 +204,11 @@ void TAIK12Dlg::UpdateLanguage() {
     const auto& t = Texts();
     const QString caption = FMode == amSignalling ? t.Caption : t.InputsCaption;
     if (FDm.CurrentDevice && FModule)
-        setWindowTitle(t.Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(". ") +
-                       caption);
+        setWindowTitle(Words().Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName +
+                       QStringLiteral(". ") + caption);
     else
         setWindowTitle(caption);
-    lbAddress->setText(t.DeviceAddress + QStringLiteral(": ") +
+    lbAddress->setText(Words().DeviceAddress + QStringLiteral(": ") +
                        (FDm.CurrentDevice ? HexAddressText(quint8(FDm.CurrentDevice->Address)) : QString()));
     AlarmGrid->setHorizontalHeaderLabels({t.ColChannel, t.ColValue, t.ColAlarm, t.ColAlarmLow, t.ColAlarmHigh,
                                           t.ColRelay, t.ColRelayLow, t.ColRelayHigh});
@@ -220,8 +220,8 @@ void TAIK12Dlg::UpdateLanguage() {
     RelayNormalStateCheck->setText(t.RelayNormalState);
     ReadBtn->setText(t.Read);
     WriteBtn->setText(t.Write);
-    StartBtn->setText(PollTimer->Running() ? t.Stop : t.Start);
-    CloseBtn->setText(t.Close);
+    StartBtn->setText(PollTimer->Running() ? Words().Stop : Words().Start);
+    CloseBtn->setText(Words().Close);
     ShowInputs();
     FitGrids();
     FitToTitle(this);
@@ -242,11 +242,8 @@ void TAIK12Dlg::FitGrids() {
     }
 }
 
-bool TAIK12Dlg::Idle() const {
-    if (FBusy)
-        return false;
-    const TAccessPoint* ap = FModule ? FModule->AP() : nullptr;
-    return !ap || !ap->Busy();
+QString TAIK12Dlg::ObjectName() const {
+    return FMode == amSignalling ? Texts().Caption : Texts().InputsCaption;
 }
 
 bool TAIK12Dlg::Deferred(void (TAIK12Dlg::*Action)()) {
@@ -254,10 +251,6 @@ bool TAIK12Dlg::Deferred(void (TAIK12Dlg::*Action)()) {
         return false;
     FPending = Action;
     return true;
-}
-
-void TAIK12Dlg::Message(const QString& Text) {
-    ShowMessage(this, OnMessage, Text);
 }
 
 void TAIK12Dlg::StopPolling() {
@@ -273,25 +266,25 @@ void TAIK12Dlg::UpdateControls() {
     AlarmGrid->setEnabled(!FTableBusy);
     RelayNormalStateCheck->setEnabled(!FTableBusy);
     CloseBtn->setEnabled(!FTableBusy);
-    StartBtn->setText(PollTimer->Running() ? Texts().Stop : Texts().Start);
+    StartBtn->setText(PollTimer->Running() ? Words().Stop : Words().Start);
 }
 
-template <class F> bool TAIK12Dlg::TableExchange(F Exchange) {
-    TExchangeGuard guard(FBusy);
-    FTableBusy = true;
+bool TAIK12Dlg::TableExchange(const std::function<bool()>& Work, const QString& What) {
     const bool polling = PollTimer->Running();
-    // Controls first: stopping the timer lets the window run for a moment.
-    UpdateControls();
-    StopPolling();
-    bool ok;
-    {
-        TBusyCursor busy;
-        ok = Exchange();
-    }
-    FTableBusy = false;
-    if (polling)
-        PollTimer->Start();
-    UpdateControls();
+    const bool ok = Exchange(
+        [&] {
+            FTableBusy = true;
+            // Controls first: stopping the timer lets the window run for a moment.
+            UpdateControls();
+            StopPolling();
+            const bool done = Work();
+            FTableBusy = false;
+            if (polling)
+                PollTimer->Start();
+            UpdateControls();
+            return done;
+        },
+        What);
     return ok;
 }
 
@@ -382,29 +375,26 @@ bool TAIK12Dlg::Load(quint8 Kind) {
     FInputReady.fill(false);
     ClearValues();
     UpdateControls();
-    auto* module = dynamic_cast<TKVDAIK12BUS*>(FDm.CurrentModule);
-    if (!module || !module->AlarmSystem || !FDm.CurrentDevice)
-        return false;
     if (Kind == ckSignalling12)
         FMode = amSignalling;
     else if (Kind == ckAnalogInputSystem)
         FMode = amAnalogInputs;
     else
         return false;
-    FModule = module;
-    if (!Idle()) {
-        FModule = nullptr;
+    return TChannelWindow::Load();
+}
+
+bool TAIK12Dlg::OpenChannel(QString& What, QString& Reason) {
+    auto* module = dynamic_cast<TKVDAIK12BUS*>(FDm.CurrentModule);
+    if (!module || !module->AlarmSystem || !FDm.CurrentDevice) {
+        Reason = Words().NotOpened;
         return false;
     }
-    bool ok;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        ok = FMode == amSignalling ? FModule->AlarmSystem->ReadTable() : LoadInputs();
-    }
+    FModule = module;
+    const bool ok = FMode == amSignalling ? FModule->AlarmSystem->ReadTable() : LoadInputs();
     if (!ok) {
         FModule = nullptr;
-        Message(FMode == amSignalling ? Texts().OpenFailed : Texts().NoInputs);
+        What = FMode == amSignalling ? Texts().OpenFailed : Texts().NoInputs;
         return false;
     }
     if (FMode == amSignalling)
@@ -436,10 +426,8 @@ void TAIK12Dlg::ReadBtnClick() {
         return;
     TAlarmSystemChannel& alarms = *FModule->AlarmSystem;
     // All or nothing: after a failure the grid keeps what it shows, edits included.
-    if (TableExchange([&] { return alarms.ReadTable(); }))
+    if (TableExchange([&] { return alarms.ReadTable(); }, Texts().ReadFailed))
         ShowTable();
-    else
-        Message(Texts().ReadFailed);
 }
 
 void TAIK12Dlg::WriteBtnClick() {
@@ -454,8 +442,7 @@ void TAIK12Dlg::WriteBtnClick() {
     }
     table.RelayNormalState = RelayNormalStateCheck->isChecked();
     alarms.Table = table;
-    if (!TableExchange([&] { return alarms.WriteTable(); }))
-        Message(Texts().WriteFailed);
+    TableExchange([&] { return alarms.WriteTable(); }, Texts().WriteFailed);
 }
 
 void TAIK12Dlg::StartBtnClick() {
@@ -468,27 +455,31 @@ void TAIK12Dlg::StartBtnClick() {
     }
     if (Deferred(&TAIK12Dlg::StartBtnClick) || !Idle())
         return;
-    if (!FInputsLoaded) {
-        bool ok;
-        {
-            TExchangeGuard guard(FBusy);
-            TBusyCursor busy;
-            ok = LoadInputs();
-        }
-        if (!ok) {
-            Message(Texts().NoInputs);
-            return;
-        }
-    }
+    if (!FInputsLoaded && !Exchange([this] { return LoadInputs(); }, Texts().NoInputs))
+        return;
     PollTimer->Start();
     UpdateControls();
 }
 
 void TAIK12Dlg::Poll() {
-    if (!FModule || !FInputsLoaded || FTableBusy || !Idle())
+    if (!FModule || !FInputsLoaded || FTableBusy)
         return;
+    // The timer's tick runs within an exchange already; a call of its own must start one.
+    if (PollTimer->InTick())
+        PollInputs();
+    else
+        Exchange(
+            [this] {
+                PollInputs();
+                return true;
+            },
+            {});
+    if (FPending)
+        QTimer::singleShot(0, this, std::exchange(FPending, nullptr));
+}
+
+void TAIK12Dlg::PollInputs() {
     {
-        TExchangeGuard guard(FBusy);
         const auto& t = Texts();
         const auto order = TByteOrder(FDm.CurrentDevice ? FDm.CurrentDevice->ByteOrder : quint8(boNAN));
         for (int i = 0; i < kInputCount && PollTimer->Running(); ++i) {
@@ -514,8 +505,6 @@ void TAIK12Dlg::Poll() {
         // A longer value (a unit, "no answer") must not be cut.
         FitGrids();
     }
-    if (FPending)
-        QTimer::singleShot(0, this, std::exchange(FPending, nullptr));
 }
 
 void TAIK12Dlg::reject() {
@@ -523,7 +512,7 @@ void TAIK12Dlg::reject() {
     if (FTableBusy)
         return;
     StopPolling();
-    QDialog::reject();
+    TChannelWindow::reject();
 }
 
 void RegisterAIK12Window(TAIK12Dlg& Form) {

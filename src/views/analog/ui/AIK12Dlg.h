@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -40,8 +41,9 @@ QString CheckAlarmTable(const TAlarmTableTexts& Texts, TAlarmTable& Table);
 // and units. In both, "Start" polls the inputs' values.
 //
 // Reading the table takes over a second and lets the window run in its pauses, so every other
-// exchange is kept out while it lasts: polling stops first and the controls are disabled.
-class TAIK12Dlg : public QDialog {
+// exchange is kept out while it lasts: polling stops first and the controls are disabled. A window
+// whose first read fails does not open and says which device and why.
+class TAIK12Dlg : public TChannelWindow {
     Q_OBJECT
 public:
     enum TMode { amSignalling = 0, amAnalogInputs = 1 };
@@ -56,13 +58,11 @@ public:
     ~TAIK12Dlg() override;
 
     // Readies the mode of Kind on the current module: the signalling table read, or the inputs'
-    // settings. False (with a message when the device failed) for another kind or module, or when the
-    // device does not answer.
+    // settings. False (with a message naming the device and the reason) for another kind or module,
+    // or when the device does not answer.
     bool Load(quint8 Kind);
     bool Execute(quint8 Kind);
     TMode Mode() const { return FMode; }
-    // An exchange of the window is under way.
-    bool Busy() const { return FBusy; }
     Q_INVOKABLE void UpdateLanguage();
 
     // The signalling table as the grid holds it now.
@@ -74,26 +74,29 @@ public:
     QTableWidget* InputGrid = nullptr;
     QCheckBox* RelayNormalStateCheck = nullptr;
     QPushButton *ReadBtn = nullptr, *WriteBtn = nullptr, *StartBtn = nullptr, *CloseBtn = nullptr;
+    // The kit's poll timer.
     TProcessTimer* PollTimer = nullptr;
-    TMessageHook OnMessage;
 
 public Q_SLOTS:
     void ReadBtnClick();
     void WriteBtnClick();
     void StartBtnClick();
-    // One poll of the inputs (the timer's tick).
-    void Poll();
+    // One poll of the inputs (the timer's tick); outside a tick, an exchange of its own.
+    void Poll() override;
 
 protected:
     void reject() override;
+    bool OpenChannel(QString& What, QString& Reason) override;
+    QString ObjectName() const override;
 
 private:
-    bool Idle() const;
+    // Reads and shows the values of the inputs, within an exchange.
+    void PollInputs();
     // A button pressed while a poll waits for the device runs once the poll is done.
     bool Deferred(void (TAIK12Dlg::*Action)());
     // The table's exchanges: polling stopped, the controls disabled, and polling back afterwards
-    // when it ran.
-    template <class F> bool TableExchange(F Exchange);
+    // when it ran. What is said when it fails.
+    bool TableExchange(const std::function<bool()>& Work, const QString& What);
     // Reads range, normalization and flags of every input; false when none answered.
     bool LoadInputs();
     void ShowTable();
@@ -103,12 +106,10 @@ private:
     void UpdateControls();
     void StopPolling();
     QString UnitOf(int Input) const;
-    void Message(const QString& Text);
 
     TWindowContext& FDm;
     TKVDAIK12BUS* FModule = nullptr;
     TMode FMode = amSignalling;
-    bool FBusy = false;
     bool FTableBusy = false; // reading or writing the table
     bool FInputsLoaded = false;
     std::array<bool, kInputCount> FInputReady{};

@@ -1,5 +1,9 @@
 #include "views/analog/ui/AiSimpleInputParam.h"
 
+#include "localization/CommonWordsLanguage.h"
+
+#include "platform/FloatText.h"
+
 #include "localization/AnalogInputLanguage.h"
 #include "model/Helper.h"
 #include "model/Ranges.h"
@@ -79,8 +83,8 @@ void TAiSimpleInputParam::UpdateLanguage() {
     FPossibleLabel->setText(t.PossibleValues);
     FMinLabel->setText(t.Min);
     FMaxLabel->setText(t.Max);
-    ApplyBtn->setText(t.Apply);
-    CancelBtn->setText(t.Cancel);
+    ApplyBtn->setText(Words().Apply);
+    CancelBtn->setText(Words().Cancel);
     FitToTitle(this);
 }
 
@@ -153,8 +157,8 @@ void TAiSimpleInputParam::accept() {
         FRanges && RangeBox->currentIndex() >= 0 ? FRanges->Items(RangeBox->currentData().toInt()) : nullptr;
     if (!rec)
         return;
-    rec->MinValue = float(TextToFloat(MinEdit->text()));
-    rec->MaxValue = float(TextToFloat(MaxEdit->text()));
+    rec->MinValue = float(ParseFloatText(MinEdit->text()).value_or(0.0));
+    rec->MaxValue = float(ParseFloatText(MaxEdit->text()).value_or(0.0));
     FScaleChanged = true;
     QDialog::accept();
 }

@@ -1,5 +1,7 @@
 #include "views/analog/ui/AiSimpleLedLimit.h"
 
+#include "localization/CommonWordsLanguage.h"
+
 #include "localization/AnalogInputLanguage.h"
 #include "views/analog/AnalogInputDialogs.h"
 
@@ -40,8 +42,8 @@ void TaiSimpleLedLimit::UpdateLanguage() {
     setWindowTitle(t.Caption);
     FMinLabel->setText(t.Min);
     FMaxLabel->setText(t.Max);
-    ApplyBtn->setText(t.Apply);
-    CancelBtn->setText(t.Cancel);
+    ApplyBtn->setText(Words().Apply);
+    CancelBtn->setText(Words().Cancel);
     FitToTitle(this);
 }
 

@@ -1,5 +1,9 @@
 #include "views/analog/ui/AiSimpleUserPolynom.h"
 
+#include "localization/CommonWordsLanguage.h"
+
+#include "platform/FloatText.h"
+
 #include "localization/AnalogInputLanguage.h"
 #include "model/Helper.h"
 #include "model/SimpleChannel.h"
@@ -113,8 +117,8 @@ void TaiSimpleUserPolynom::UpdateLanguage() {
     }
     FLockText->setText(t.LockHint);
     Lock->setToolTip(t.LockHint);
-    ApplyBtn->setText(t.Apply);
-    CancelBtn->setText(t.Cancel);
+    ApplyBtn->setText(Words().Apply);
+    CancelBtn->setText(Words().Cancel);
     FitToTitle(this);
 }
 
@@ -129,7 +133,8 @@ void TaiSimpleUserPolynom::Setup(const TSimpleChannel& Channel, TValueReader Rea
     CoefficientEdits[2]->setText(CoefficientText(abc.C));
     // The calibration reads the channel's output as the raw value, so the polynomial must not be
     // applied to it and it must come as a float.
-    FLocked = (Channel.Flags & (afPolynomial | afResultFormat)) != 0;
+    const TAnalogInputFlags flags = Channel.FlagsDecoded();
+    FLocked = flags.Polynomial || flags.IntegerResult();
     Lock->setVisible(FLocked);
     for (int p = 0; p < 3; ++p) {
         RawEdits[size_t(p)]->setEnabled(!FLocked);
@@ -215,7 +220,7 @@ void TaiSimpleUserPolynom::PointExit(int Point, int Column) {
         FCalibration.Set(Point, column, std::nullopt);
         return;
     }
-    const auto value = ParseFloat(text);
+    const auto value = ParseFloatText(text);
     if (!value || !std::isfinite(*value)) {
         FCalibration.Set(Point, column, std::nullopt);
         const TAiUserPolynomLanguage& t = AiUserPolynomLanguage().Texts(CurrentLanguage());
@@ -266,9 +271,9 @@ void TaiSimpleUserPolynom::Recompute() {
 
 void TaiSimpleUserPolynom::accept() {
     TPolynomialABC abc;
-    abc.A = TextToFloat(CoefficientEdits[0]->text());
-    abc.B = TextToFloat(CoefficientEdits[1]->text());
-    abc.C = TextToFloat(CoefficientEdits[2]->text());
+    abc.A = ParseFloatText(CoefficientEdits[0]->text()).value_or(0.0);
+    abc.B = ParseFloatText(CoefficientEdits[1]->text()).value_or(0.0);
+    abc.C = ParseFloatText(CoefficientEdits[2]->text()).value_or(0.0);
     FCoefficients = PolynomialOf(abc);
     QDialog::accept();
 }

@@ -1,5 +1,7 @@
 #include "views/analog/ui/FilterParamDlg.h"
 
+#include "localization/CommonWordsLanguage.h"
+
 #include "localization/AnalogInputLanguage.h"
 #include "views/analog/AnalogInputDialogs.h"
 
@@ -44,8 +46,8 @@ void TFilterParamDlg::UpdateLanguage() {
     FFrequencyLabel->setText(t.FilterFrequency);
     FResponseTimeLabel->setText(t.ResponseTime);
     DisableBtn->setText(t.DisableFilter);
-    ApplyBtn->setText(t.Apply);
-    CancelBtn->setText(t.Cancel);
+    ApplyBtn->setText(Words().Apply);
+    CancelBtn->setText(Words().Cancel);
     FitToTitle(this);
 }
 

@@ -3,24 +3,26 @@
 #include "bus/AccessPoint.h"
 #include "localization/AnalogChannelFormsLanguage.h"
 #include "localization/AnalogInputLanguage.h"
+#include "localization/CommonWordsLanguage.h"
 #include "model/BusSettings.h"
+#include "model/ChannelTexts.h"
 #include "model/Helper.h"
 #include "model/SimpleChannel.h"
+#include "model/WindowContext.h"
 #include "model/ZUVOModule.h"
-#include "platform/ExchangeGuard.h"
 #include "platform/ProcessTimer.h"
 #include "platform/ui/DialogTitle.h"
-#include "model/WindowContext.h"
 #include "views/analog/AnalogChannelForms.h"
+#include "views/analog/AnalogInputChannel.h"
 #include "views/analog/AnalogInputDisplay.h"
 #include "views/analog/AnalogInputGenerator.h"
 #include "views/analog/AnalogInputSelector.h"
-#include "views/kit/ChannelWindows.h"
 #include "views/analog/ui/AiSimpleInputParam.h"
 #include "views/analog/ui/AiSimpleLedLimit.h"
 #include "views/analog/ui/AiSimpleUserPolynom.h"
 #include "views/analog/ui/SignalChainView.h"
 #include "views/analog/ui/aiSimpleAdcAverage.h"
+#include "views/kit/ChannelWindows.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -59,12 +61,15 @@ QString Mask01(float Value) {
     return FloatToText(QStringLiteral("0.0"), Value);
 }
 
+QString TemperatureCaption(float Celsius) {
+    return QStringLiteral("t = ") + FloatToText(QStringLiteral("0.0"), Celsius) + QStringLiteral("°C");
+}
+
 } // namespace
 
 TAiSimpleChannelForm::TAiSimpleChannelForm(TWindowContext& Dm, bool Heat, QWidget* parent)
-    : QDialog(parent), FDm(Dm), FHeat(Heat) {
+    : TChannelWindow(Dm, parent), FDm(Dm), FHeat(Heat) {
     setObjectName(Heat ? QStringLiteral("KVD_AIK_Heat_ChannelForm") : QStringLiteral("KVD_AI8_ChannelForm"));
-    setModal(true);
     BuildWindow();
 
     InputParamDlg = new TAiSimpleInputParam(this);
@@ -72,9 +77,9 @@ TAiSimpleChannelForm::TAiSimpleChannelForm(TWindowContext& Dm, bool Heat, QWidge
     PolynomDlg = new TaiSimpleUserPolynom(this);
     LedLimitDlg = new TaiSimpleLedLimit(this);
 
-    ProcessTimer = new TProcessTimer(this);
+    // The kit's poll timer is the measuring timer: a tick gives way to any exchange under way.
+    ProcessTimer = PollTimer();
     ProcessTimer->SetInterval(Heat ? 100 : 1000);
-    ProcessTimer->OnTimer = [this] { ProcessTimerTimer(); };
     // Only the pulse counter lets a last tick finish with a pause after Stop.
     if (!Heat)
         ProcessTimer->Pause = [](int) {};
@@ -234,13 +239,14 @@ void TAiSimpleChannelForm::UpdateLanguage() {
     const auto& a = AiTexts();
     const auto& t = FormTexts();
     if (FChannel && FDm.CurrentDevice)
-        setWindowTitle(a.Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(".") +
-                       a.Channel + (FHeat ? QStringLiteral("  №") : QStringLiteral(" №")) +
+        setWindowTitle(Words().Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName +
+                       QStringLiteral(".") + Words().Channel +
+                       (FHeat ? QStringLiteral("  №") : QStringLiteral(" №")) +
                        QString::number(FChannelIndex + 1));
     else
         setWindowTitle(a.ChannelSettings);
-    FAddressCaption->setText(a.DeviceAddress + QLatin1Char(':'));
-    FBaudRateCaption->setText(a.BaudRate + QLatin1Char(':'));
+    FAddressCaption->setText(Words().DeviceAddress + QLatin1Char(':'));
+    FBaudRateCaption->setText(Words().BaudRate + QLatin1Char(':'));
     SettingsBox->setTitle(a.ChannelSettings);
     FCountCaption->setText(t.PulseCount + QLatin1Char(':'));
     FInputParameterCaption->setText(a.InputParameter + QLatin1Char(':'));
@@ -259,8 +265,8 @@ void TAiSimpleChannelForm::UpdateLanguage() {
     LedIndicatorBtn->setText(a.BtnLimits);
     GeneratorBtn->setText(a.BtnGenerator);
     FResultBox->setTitle(a.Result);
-    ResultBtn->setText(FMeasuring ? a.Stop : a.Start);
-    CloseBtn->setText(t.Close);
+    ResultBtn->setText(FMeasuring ? Words().Stop : Words().Start);
+    CloseBtn->setText(Words().Close);
     if (FChannel) {
         ShowSettings();
         Units();
@@ -274,20 +280,23 @@ quint32 TAiSimpleChannelForm::TypeCode() const {
     return FDm.CurrentTypeCode();
 }
 
-bool TAiSimpleChannelForm::Idle() const {
-    return ChannelIdle(FBusy, FChannel);
-}
-
 bool TAiSimpleChannelForm::Generator() const {
     return FDm.EmulatorActive && AnalogInputGenerator() && FChannel;
 }
 
-int TAiSimpleChannelForm::RunDialog(QDialog& Dialog) {
-    return OnRunDialog ? OnRunDialog(Dialog) : Dialog.exec();
+TZUVOModule* TAiSimpleChannelForm::ExchangeModule() const {
+    if (FChannel)
+        return FChannel->Module();
+    if (FRequested)
+        return FRequested->Module();
+    return TChannelWindow::ExchangeModule();
 }
 
-void TAiSimpleChannelForm::Message(const QString& Text) {
-    ShowMessage(this, OnMessage, Text);
+QString TAiSimpleChannelForm::ObjectName() const {
+    const TSimpleChannel* channel = FChannel ? FChannel : FRequested;
+    if (!channel)
+        return TChannelWindow::ObjectName();
+    return Words().Channel.toLower() + QStringLiteral(" №") + QString::number(channel->Index + 1);
 }
 
 TSimpleChannel* TAiSimpleChannelForm::ChannelOfRow() const {
@@ -301,47 +310,48 @@ TSimpleChannel* TAiSimpleChannelForm::ChannelOfRow() const {
 }
 
 bool TAiSimpleChannelForm::Load(TSimpleChannel* Channel) {
-    TBusyCursor busy;
     StopTimers();
     FMeasuring = false;
     FZone = 0;
     FChannel = nullptr;
     FChannelIndex = FDm.CurrentChannel;
-    TSimpleChannel* channel = Channel ? Channel : ChannelOfRow();
-    if (!channel || !FDm.CurrentDevice)
+    FRequested = Channel ? Channel : ChannelOfRow();
+    const bool ok = TChannelWindow::Load();
+    FRequested = nullptr;
+    return ok;
+}
+
+bool TAiSimpleChannelForm::OpenChannel(QString& What, QString& Reason) {
+    TSimpleChannel* channel = FRequested;
+    if (!channel || !FDm.CurrentDevice) {
+        Reason = Words().NotOpened;
         return false;
-    {
-        TExchangeGuard guard(FBusy);
-        if (!guard.Acquired())
-            return false;
-        QString error;
-        const std::vector<int> reads =
-            FHeat ? std::vector<int>{ssCommon}
-                  : std::vector<int>{ssRangeCode,    ssRangeList,  ssFilterCutoff, ssNormalization,
-                                     ssResponseTime, ssPolynomial, ssFlags};
-        for (int selector : reads)
-            if (!channel->ReadSettings(selector, error))
-                return false;
-        if (FHeat && !channel->Normalization) {
-            channel->Normalization = true;
-            if (!channel->WriteSettings(ssNormalization, error))
-                return false;
-        }
-        channel->SetValueFormat(QStringLiteral("0.0000000"));
-        const float first = channel->ReadTemperature();
-        if (!channel->Module()->Ok)
-            return false;
-        FChannel = channel;
-        if (FHeat)
-            CountLb->setText(QString::number(std::lround(first)));
-        else
-            TemperatureLb->setText(QStringLiteral("t = ") + FloatToText(QStringLiteral("00.0"), first) +
-                                   QStringLiteral("°C"));
     }
+    const std::vector<int> reads =
+        FHeat ? std::vector<int>{ssCommon}
+              : std::vector<int>{ssRangeCode,    ssRangeList,  ssFilterCutoff, ssNormalization,
+                                 ssResponseTime, ssPolynomial, ssFlags};
+    for (int selector : reads)
+        if (!channel->ReadSettings(selector, What))
+            return false;
+    if (FHeat && !channel->Normalization) {
+        channel->Normalization = true;
+        if (!channel->WriteSettings(ssNormalization, What))
+            return false;
+    }
+    channel->SetValueFormat(QStringLiteral("0.0000000"));
+    const float first = channel->ReadTemperature();
+    if (!channel->Module()->Ok)
+        return false;
+    FChannel = channel;
+    if (FHeat)
+        CountLb->setText(QString::number(std::lround(first)));
+    else
+        TemperatureLb->setText(TemperatureCaption(first));
     FRangeRecord = FDm.RangesTable.Record(FChannel->RangeCode);
     AddressValue->setText(HexAddressText(quint8(FDm.CurrentDevice->Address)));
     BaudRateValue->setText(QStringLiteral("br") + QString::number(FDm.BusBaudRate()));
-    ResultValue->setText(FHeat ? Mask01(0) : FloatToText(FChannel->DisplayFormat(), 0));
+    ResultValue->setText(FHeat ? Mask01(0) : FloatToText(ShownMask(FChannel->DisplayFormat()), 0));
     Led->SetLit(false);
     WorkMarker->SetLit(false);
     EnableSettings(true);
@@ -427,9 +437,8 @@ void TAiSimpleChannelForm::StopTimers() {
 void TAiSimpleChannelForm::ResultBtnClick() {
     if (!FChannel || FStopping)
         return;
-    const auto& a = AiTexts();
     if (!FMeasuring) {
-        ResultBtn->setText(a.Stop);
+        ResultBtn->setText(Words().Stop);
         SetTextColour(ResultBtn, kRed);
         if (Generator())
             AnalogInputGenerator()(gaStart, *FChannel);
@@ -438,7 +447,7 @@ void TAiSimpleChannelForm::ResultBtnClick() {
         if (FHeat)
             BlinkTimer->start();
     } else {
-        ResultBtn->setText(a.Start);
+        ResultBtn->setText(Words().Start);
         SetTextColour(ResultBtn, kGreen);
         if (Generator())
             AnalogInputGenerator()(gaStop, *FChannel);
@@ -455,9 +464,14 @@ void TAiSimpleChannelForm::ResultBtnClick() {
 }
 
 void TAiSimpleChannelForm::ProcessTimerTimer() {
-    if (!FChannel || !FMeasuring || !Idle())
+    // As the timer runs it: given way to any exchange under way, and an exchange itself.
+    if (ProcessTimer->OnTimer)
+        ProcessTimer->OnTimer();
+}
+
+void TAiSimpleChannelForm::Poll() {
+    if (!FChannel || !FMeasuring)
         return;
-    TExchangeGuard guard(FBusy);
     TZUVOModule* module = FChannel->Module();
     const float temperature = FChannel->ReadTemperature();
     const bool temperatureOk = module->Ok;
@@ -486,9 +500,8 @@ void TAiSimpleChannelForm::ProcessTimerTimer() {
         ResultValue->setText(Mask01(value));
     } else {
         if (temperatureOk)
-            TemperatureLb->setText(QStringLiteral("t = ") + FloatToText(QStringLiteral("00.0"), temperature) +
-                                   QStringLiteral("°C"));
-        ResultValue->setText(FloatToText(FChannel->DisplayFormat(), value));
+            TemperatureLb->setText(TemperatureCaption(temperature));
+        ResultValue->setText(FloatToText(ShownMask(FChannel->DisplayFormat()), value));
     }
     BlinkProcessIndicator();
 }
@@ -527,7 +540,7 @@ void TAiSimpleChannelForm::done(int Result) {
     StopTimers();
     WorkMarker->SetLit(false);
     Led->SetLit(false);
-    QDialog::done(Result);
+    TChannelWindow::done(Result);
 }
 
 // --- Settings ---
@@ -536,76 +549,86 @@ void TAiSimpleChannelForm::SelectInputBtnClick() {
     if (!FChannel || FMeasuring || !Idle())
         return;
     if (FHeat) {
-        bool ok;
-        {
-            TExchangeGuard guard(FBusy);
-            TBusyCursor busy;
-            ok = FChannel->ResetPulseCounter();
-            if (!ok) {
+        Exchange(
+            [this] {
+                if (FChannel->ResetPulseCounter())
+                    return true;
                 // Devices without the reset command clear the count when their range is written.
                 QString error;
-                ok = FChannel->WriteSettings(ssRangeCode, error);
-            }
-        }
-        if (!ok)
-            Message(FormTexts().CounterResetError);
+                return FChannel->WriteSettings(ssRangeCode, error);
+            },
+            FormTexts().CounterResetError);
         return;
     }
     InputParamDlg->Setup(&FChannel->Ranges, &FDm.RangesTable, true, FChannel->RangeCode);
     if (RunDialog(*InputParamDlg) != QDialog::Accepted || !FChannel->Ranges.HasCode(InputParamDlg->Code()))
         return;
-    if (!Idle())
-        return;
-    QString error;
-    bool ok;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        const quint16 old = FChannel->RangeCode;
-        FChannel->RangeCode = InputParamDlg->Code();
-        ok = FChannel->WriteSettings(ssRangeCode, error);
-        if (!ok)
+    const quint16 code = InputParamDlg->Code();
+    ApplySetting(
+        [this, code] {
+            const quint16 old = FChannel->RangeCode;
+            FChannel->RangeCode = code;
+            QString error;
+            if (FChannel->WriteSettings(ssRangeCode, error))
+                return true;
             FChannel->RangeCode = old;
-    }
-    if (!ok) {
-        Message(error);
-        return;
-    }
-    FRangeRecord = FDm.RangesTable.Record(FChannel->RangeCode);
-    ResultValue->setText(FloatToText(FChannel->DisplayFormat(), FChannel->LastValue));
-    Units();
-    FitToTitle(this);
+            return false;
+        },
+        [this] {
+            QString error;
+            return FChannel->ReadSettings(ssRangeCode, error);
+        },
+        [this] {
+            FRangeRecord = FDm.RangesTable.Record(FChannel->RangeCode);
+            ResultValue->setText(FloatToText(ShownMask(FChannel->DisplayFormat()), FChannel->LastValue));
+            Units();
+            FitToTitle(this);
+        },
+        ChannelTexts().WriteSelectedRange);
 }
 
 void TAiSimpleChannelForm::ADCAverageBtnClick() {
     if (!FChannel || FHeat || FMeasuring || !Idle())
         return;
     AdcAverageDlg->Setup(FChannel->ResponseTime, FChannel->FilterCutoff, TypeCode() == 0);
-    if (RunDialog(*AdcAverageDlg) != QDialog::Accepted || !Idle())
+    if (RunDialog(*AdcAverageDlg) != QDialog::Accepted)
         return;
-    const float oldCutoff = FChannel->FilterCutoff;
-    const quint16 oldResponse = FChannel->ResponseTime;
     const float cutoff = AdcAverageDlg->Cutoff();
     const quint16 response = AdcAverageDlg->ResponseTime();
-    QString error;
-    bool ok = true;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        FChannel->FilterCutoff = cutoff;
-        FChannel->ResponseTime = response;
-        // Only what changed goes to the device: each write marks its settings as changed.
-        if (cutoff != oldCutoff)
-            ok = FChannel->WriteSettings(ssFilterCutoff, error);
-        if (ok && response != oldResponse)
-            ok = FChannel->WriteSettings(ssResponseTime, error);
-    }
-    if (!ok) {
-        FChannel->FilterCutoff = oldCutoff;
-        FChannel->ResponseTime = oldResponse;
-        Message(error);
-    }
-    ShowSettings();
+    ApplySetting(
+        [this, cutoff, response] {
+            const float oldCutoff = FChannel->FilterCutoff;
+            const quint16 oldResponse = FChannel->ResponseTime;
+            QString error;
+            // Only what changed goes to the device: each write marks its settings as changed.
+            bool ok = true;
+            if (cutoff != oldCutoff) {
+                FChannel->FilterCutoff = cutoff;
+                ok = FChannel->WriteSettings(ssFilterCutoff, error);
+            }
+            if (ok && response != oldResponse) {
+                FChannel->ResponseTime = response;
+                ok = FChannel->WriteSettings(ssResponseTime, error);
+            }
+            if (!ok) {
+                FChannel->FilterCutoff = oldCutoff;
+                FChannel->ResponseTime = oldResponse;
+            }
+            return ok;
+        },
+        [this] {
+            QString error;
+            const float cutoff = FChannel->FilterCutoff;
+            const quint16 response = FChannel->ResponseTime;
+            const bool ok = FChannel->ReadSettings(ssFilterCutoff, error) &&
+                            FChannel->ReadSettings(ssResponseTime, error);
+            if (!ok) {
+                FChannel->FilterCutoff = cutoff;
+                FChannel->ResponseTime = response;
+            }
+            return ok;
+        },
+        [this] { ShowSettings(); }, ChannelTexts().WriteFilterCutoff);
 }
 
 void TAiSimpleChannelForm::UserPolynomBtnClick() {
@@ -614,45 +637,51 @@ void TAiSimpleChannelForm::UserPolynomBtnClick() {
     PolynomDlg->OnMessage = OnMessage;
     PolynomDlg->Setup(*FChannel, [this] {
         TaiSimpleUserPolynom::TValueRead read;
-        if (!Idle())
-            return read;
-        TExchangeGuard guard(FBusy);
-        read.Done = true;
-        read.Value = FChannel->ReadValue();
-        read.Ok = FChannel->Module()->Ok;
+        Exchange(
+            [this, &read] {
+                read.Done = true;
+                read.Value = FChannel->ReadValue();
+                read.Ok = FChannel->Module()->Ok;
+                return true;
+            },
+            {});
         return read;
     });
-    if (RunDialog(*PolynomDlg) != QDialog::Accepted || !Idle())
+    if (RunDialog(*PolynomDlg) != QDialog::Accepted)
         return;
-    const auto old = FChannel->Polynomial;
-    QString error;
-    bool ok;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        FChannel->Polynomial = PolynomDlg->Coefficients();
-        ok = FChannel->WriteSettings(ssPolynomial, error);
-    }
-    if (!ok) {
-        FChannel->Polynomial = old;
-        Message(error);
-    }
+    const auto coefficients = PolynomDlg->Coefficients();
+    ApplySetting(
+        [this, coefficients] {
+            const auto old = FChannel->Polynomial;
+            FChannel->Polynomial = coefficients;
+            QString error;
+            if (FChannel->WriteSettings(ssPolynomial, error))
+                return true;
+            FChannel->Polynomial = old;
+            return false;
+        },
+        [this] {
+            const auto known = FChannel->Polynomial;
+            QString error;
+            if (FChannel->ReadSettings(ssPolynomial, error))
+                return true;
+            FChannel->Polynomial = known;
+            return false;
+        },
+        [] {}, ChannelTexts().WritePolynomial);
 }
 
 void TAiSimpleChannelForm::AlgBtnClick() {
     if (!FChannel || FMeasuring || !Idle())
         return;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        QString error;
-        const quint32 old = FChannel->Flags;
-        FChannel->Flags ^= afPolynomial;
-        if (!FChannel->WriteSettings(ssFlags, error))
-            FChannel->Flags = old;
-        FChannel->ReadSettings(ssFlags, error);
-    }
-    ShowPolynomial();
+    // The polynomial bit alone changes: every other setting of the word stays as the device keeps it,
+    // even when a read-back fails (the word last known stands, never the 0 of a failed read).
+    TAnalogInputFlags flags = FChannel->FlagsDecoded();
+    flags.Polynomial = !flags.Polynomial;
+    const quint32 word = flags.Encode();
+    ApplySetting([this, word] { return WriteFlags(*FChannel, word); },
+                 [this] { return ReadFlagsKept(*FChannel); }, [this] { ShowPolynomial(); },
+                 ChannelTexts().WriteFlags);
 }
 
 void TAiSimpleChannelForm::LedIndicatorBtnClick() {
@@ -660,25 +689,34 @@ void TAiSimpleChannelForm::LedIndicatorBtnClick() {
         return;
     LedLimitDlg->OnMessage = OnMessage;
     LedLimitDlg->Setup(FChannel->LedLow, FChannel->LedHigh);
-    if (RunDialog(*LedLimitDlg) != QDialog::Accepted || !Idle())
+    if (RunDialog(*LedLimitDlg) != QDialog::Accepted)
         return;
-    const float oldLow = FChannel->LedLow;
-    const float oldHigh = FChannel->LedHigh;
-    QString error;
-    bool ok;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        FChannel->LedLow = LedLimitDlg->Low();
-        FChannel->LedHigh = LedLimitDlg->High();
-        ok = FChannel->WriteSettings(ssLedLimits, error);
-    }
-    if (!ok) {
-        FChannel->LedLow = oldLow;
-        FChannel->LedHigh = oldHigh;
-        Message(error);
-    }
-    ShowLimits();
+    const float low = LedLimitDlg->Low();
+    const float high = LedLimitDlg->High();
+    ApplySetting(
+        [this, low, high] {
+            const float oldLow = FChannel->LedLow;
+            const float oldHigh = FChannel->LedHigh;
+            FChannel->LedLow = low;
+            FChannel->LedHigh = high;
+            QString error;
+            if (FChannel->WriteSettings(ssLedLimits, error))
+                return true;
+            FChannel->LedLow = oldLow;
+            FChannel->LedHigh = oldHigh;
+            return false;
+        },
+        [this] {
+            const float low = FChannel->LedLow;
+            const float high = FChannel->LedHigh;
+            QString error;
+            if (FChannel->ReadSettings(ssLedLimits, error))
+                return true;
+            FChannel->LedLow = low;
+            FChannel->LedHigh = high;
+            return false;
+        },
+        [this] { ShowLimits(); }, ChannelTexts().WriteLedLimits);
 }
 
 void TAiSimpleChannelForm::GeneratorBtnClick() {

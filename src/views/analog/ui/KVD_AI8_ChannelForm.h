@@ -25,14 +25,15 @@ class TaiSimpleUserPolynom;
 // settings; each is its own class below, made once at start-up and reused.
 //
 // Exchanges let events run while they wait: the window starts none while another waits (a tick then
-// skips its turn), and a refused exchange is not shown as a failure of the device.
-class TAiSimpleChannelForm : public QDialog {
+// skips its turn), and a refused exchange is not shown as a failure of the device. Each setting is
+// written and read back; when either fails the window shows the device's value again and says so.
+class TAiSimpleChannelForm : public TChannelWindow {
     Q_OBJECT
 public:
     ~TAiSimpleChannelForm() override;
 
     // Opens the window on Channel (nothing: the input of the context's CurrentChannel); returns when it
-    // closes. False when the channel could not be read: the window did not open.
+    // closes. False when the channel could not be read: the window did not open and said why.
     bool Execute(TSimpleChannel* Channel = nullptr);
     // The steps of Execute before the window shows.
     bool Load(TSimpleChannel* Channel = nullptr);
@@ -43,10 +44,6 @@ public:
     bool Measuring() const { return FMeasuring; }
     // The pulse counter's zone of the last value read: 0 below LedLow, 1 up to LedHigh, 2 above.
     int Zone() const { return FZone; }
-    bool Idle() const;
-
-    TMessageHook OnMessage;
-    std::function<int(QDialog& Dialog)> OnRunDialog;
 
     TAiSimpleInputParam* InputParamDlg = nullptr;
     TaiSimpleAdcAverage* AdcAverageDlg = nullptr;
@@ -103,11 +100,13 @@ public Q_SLOTS:
 
 protected:
     TAiSimpleChannelForm(TWindowContext& Dm, bool Heat, QWidget* parent);
+    bool OpenChannel(QString& What, QString& Reason) override;
+    void Poll() override;
+    TZUVOModule* ExchangeModule() const override;
+    QString ObjectName() const override;
 
 private:
     void BuildWindow();
-    int RunDialog(QDialog& Dialog);
-    void Message(const QString& Text);
     void EnableSettings(bool On);
     void StopTimers();
     void ShowSettings();
@@ -121,10 +120,11 @@ private:
     TWindowContext& FDm;
     const bool FHeat;
     TSimpleChannel* FChannel = nullptr;
+    // The channel Load was asked to open (nothing: the one of the context's row).
+    TSimpleChannel* FRequested = nullptr;
     TPrTblRecord FRangeRecord;
     int FChannelIndex = 0;
     bool FMeasuring = false;
-    bool FBusy = false;
     bool FStopping = false;
     int FZone = 0;
     QLabel* FAddressCaption = nullptr;

@@ -2,22 +2,23 @@
 
 #include "bus/AccessPoint.h"
 #include "localization/AnalogInputLanguage.h"
+#include "localization/CommonWordsLanguage.h"
 #include "model/BusSettings.h"
+#include "model/ChannelTexts.h"
 #include "model/Helper.h"
 #include "model/SimpleChannel.h"
-#include "model/ZUVOModule.h"
-#include "platform/ExchangeGuard.h"
-#include "platform/ProcessTimer.h"
 #include "model/WindowContext.h"
+#include "model/ZUVOModule.h"
+#include "platform/ProcessTimer.h"
 #include "views/analog/AnalogInputGenerator.h"
 #include "views/analog/AnalogInputSelector.h"
-#include "views/kit/ChannelWindows.h"
 #include "views/analog/ui/AIFlagsV.h"
 #include "views/analog/ui/AiSimpleInputParam.h"
 #include "views/analog/ui/AiSimpleLedLimit.h"
 #include "views/analog/ui/AiSimpleUserPolynom.h"
 #include "views/analog/ui/FilterParamDlg.h"
 #include "views/analog/ui/SignalChainView.h"
+#include "views/kit/ChannelWindows.h"
 
 #include "platform/ui/DialogTitle.h"
 
@@ -62,9 +63,9 @@ QHBoxLayout* StateRow(QLabel* State, TLamp* Marker) {
 
 } // namespace
 
-TKVD_AIK_ChannelForm::TKVD_AIK_ChannelForm(TWindowContext& Dm, QWidget* parent) : QDialog(parent), FDm(Dm) {
+TKVD_AIK_ChannelForm::TKVD_AIK_ChannelForm(TWindowContext& Dm, QWidget* parent)
+    : TChannelWindow(Dm, parent), FDm(Dm) {
     setObjectName(QStringLiteral("KVD_AIK_ChannelForm"));
-    setModal(true);
     setSizeGripEnabled(true);
     BuildWindow();
 
@@ -73,9 +74,9 @@ TKVD_AIK_ChannelForm::TKVD_AIK_ChannelForm(TWindowContext& Dm, QWidget* parent) 
     PolynomDlg = new TaiSimpleUserPolynom(this);
     LedLimitDlg = new TaiSimpleLedLimit(this);
 
-    ProcessTimer = new TProcessTimer(this);
+    // The kit's poll timer measures: a tick gives way to any exchange under way.
+    ProcessTimer = PollTimer();
     ProcessTimer->SetInterval(TAiMeasuring::kProcessIntervalMs);
-    ProcessTimer->OnTimer = [this] { ProcessTimerTimer(); };
     BlinkTimer = new QTimer(this);
     BlinkTimer->setInterval(TAiMeasuring::kBlinkIntervalMs);
     connect(BlinkTimer, &QTimer::timeout, this, &TKVD_AIK_ChannelForm::BlinkTimerTimer);
@@ -262,10 +263,10 @@ void TKVD_AIK_ChannelForm::UpdateLanguage() {
     QString model;
     if (FDm.CurrentDevice)
         model = FDm.CurrentDevice->ModelName;
-    setWindowTitle(t.Module + QStringLiteral(": ") + model + QLatin1Char('.') + t.Channel +
+    setWindowTitle(Words().Module + QStringLiteral(": ") + model + QLatin1Char('.') + Words().Channel +
                    QStringLiteral(" №") + QString::number(FChannelIndex + 1));
-    FAddressCaption->setText(t.DeviceAddress + QLatin1Char(':'));
-    FBaudRateCaption->setText(t.BaudRate + QLatin1Char(':'));
+    FAddressCaption->setText(Words().DeviceAddress + QLatin1Char(':'));
+    FBaudRateCaption->setText(Words().BaudRate + QLatin1Char(':'));
     SettingsBox->setTitle(t.ChannelSettings);
     GeneratorBlock->Caption->setText(t.Generator);
     GeneratorBtn->setText(t.BtnGenerator);
@@ -291,7 +292,7 @@ void TKVD_AIK_ChannelForm::UpdateLanguage() {
     MaximumCaption->setText(t.Maximum);
     LedIndicatorBtn->setText(t.BtnLimits);
     ResultBlock->Caption->setText(t.Result);
-    ResultBtn->setText(Measuring() ? t.Stop : t.Start);
+    ResultBtn->setText(Measuring() ? Words().Stop : Words().Start);
     FormatCaption->setText(t.Format);
     ByteOrderCaption->setText(t.ByteOrder);
     InputSwitchCaption->setText(t.InputSwitch);
@@ -320,8 +321,14 @@ quint32 TKVD_AIK_ChannelForm::TypeCode() const {
     return FDm.CurrentTypeCode();
 }
 
-bool TKVD_AIK_ChannelForm::Idle() const {
-    return ChannelIdle(FBusy, FChannel);
+TZUVOModule* TKVD_AIK_ChannelForm::ExchangeModule() const {
+    return FChannel ? FChannel->Module() : TChannelWindow::ExchangeModule();
+}
+
+QString TKVD_AIK_ChannelForm::ObjectName() const {
+    if (!FChannel)
+        return TChannelWindow::ObjectName();
+    return Words().Channel.toLower() + QStringLiteral(" №") + QString::number(FChannel->Index + 1);
 }
 
 TByteOrder TKVD_AIK_ChannelForm::DeviceOrder() const {
@@ -330,14 +337,7 @@ TByteOrder TKVD_AIK_ChannelForm::DeviceOrder() const {
     return TByteOrder(FDm.CurrentDevice->ByteOrder);
 }
 
-int TKVD_AIK_ChannelForm::RunDialog(QDialog& Dialog) {
-    if (OnRunDialog)
-        return OnRunDialog(Dialog);
-    return Dialog.exec();
-}
-
 bool TKVD_AIK_ChannelForm::Load(TSimpleChannel& Channel) {
-    TBusyCursor busy;
     StopTimers();
     FDisplay.Reset();
     ResetLook();
@@ -349,34 +349,34 @@ bool TKVD_AIK_ChannelForm::Load(TSimpleChannel& Channel) {
         AddressValue->setText(HexAddressText(FDm.CurrentDevice->Address));
     BaudRateValue->setText(QStringLiteral("br") + QString::number(FDm.BusBaudRate()));
     UpdateLanguage();
-
-    bool ready = false;
-    {
-        TExchangeGuard guard(FBusy);
-        const auto pause = [this](int Ms) {
-            if (Pause) {
-                Pause(Ms);
-                return;
-            }
-            QEventLoop loop;
-            QTimer::singleShot(Ms, &loop, &QEventLoop::quit);
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        };
-        ready = guard.Acquired() && LoadAnalogInputChannel(Channel, TypeCode(), FSupport, pause);
-    }
-    if (!ready) {
+    if (!TChannelWindow::Load()) {
         FChannel = nullptr;
         return false;
     }
+    return true;
+}
 
-    FRangeRecord = FDm.RangesTable.Record(Channel.RangeCode);
+bool TKVD_AIK_ChannelForm::OpenChannel(QString& What, QString&) {
+    TSimpleChannel& channel = *FChannel;
+    const auto pause = [this](int Ms) {
+        if (Pause) {
+            Pause(Ms);
+            return;
+        }
+        QEventLoop loop;
+        QTimer::singleShot(Ms, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    };
+    if (!LoadAnalogInputChannel(channel, TypeCode(), FSupport, pause, &What))
+        return false;
+
+    FRangeRecord = FDm.RangesTable.Record(channel.RangeCode);
     ShowCutoff();
-    ResponseTimeValue->setText(QString::number(Channel.ResponseTime));
+    ResponseTimeValue->setText(QString::number(channel.ResponseTime));
     FlagsDisplay();
     UpDateDisplayMask();
-    ShowResult(0, Channel.IntegerResult());
-    const TAIChannelLanguage& t = AIChannelLanguage().Texts(CurrentLanguage());
-    ResultBtn->setText(t.Start);
+    ShowResult(0, channel.IntegerResult());
+    ResultBtn->setText(Words().Start);
     SetTextColour(ResultBtn, kGreen);
     ResultBtn->setEnabled(true);
     Units();
@@ -535,19 +535,14 @@ void TKVD_AIK_ChannelForm::StopTimers() {
         IndicatorTimer->stop();
 }
 
-void TKVD_AIK_ChannelForm::ShowWriteError(const QString& Text) {
-    ShowMessage(this, OnMessage, Text);
-}
-
 // --- Measuring ---
 
 void TKVD_AIK_ChannelForm::ResultBtnClick() {
     if (!FChannel || FStopping)
         return;
-    const TAIChannelLanguage& t = AIChannelLanguage().Texts(CurrentLanguage());
     const bool generator = FDm.EmulatorActive && AnalogInputGenerator();
     if (!FDisplay.Measuring()) {
-        ResultBtn->setText(t.Stop);
+        ResultBtn->setText(Words().Stop);
         SetTextColour(ResultBtn, kRed);
         if (generator)
             AnalogInputGenerator()(gaStart, *FChannel);
@@ -558,7 +553,7 @@ void TKVD_AIK_ChannelForm::ResultBtnClick() {
     } else {
         if (generator)
             AnalogInputGenerator()(gaStop, *FChannel);
-        ResultBtn->setText(t.Start);
+        ResultBtn->setText(Words().Start);
         SetTextColour(ResultBtn, kGreen);
         FDisplay.Stop();
         BlinkTimer->stop();
@@ -574,16 +569,15 @@ void TKVD_AIK_ChannelForm::ResultBtnClick() {
 }
 
 void TKVD_AIK_ChannelForm::ProcessTimerTimer() {
+    // As the timer runs it: a tick that meets a waiting exchange skips its turn; the next one reads.
+    if (ProcessTimer->OnTimer)
+        ProcessTimer->OnTimer();
+}
+
+void TKVD_AIK_ChannelForm::Poll() {
     if (!FChannel || !FDisplay.Measuring())
         return;
-    TAiReading reading;
-    {
-        // A tick that meets a waiting exchange of the window's own skips its turn; the next one reads.
-        if (!Idle())
-            return;
-        TExchangeGuard guard(FBusy);
-        reading = ReadMeasurement(*FChannel, DeviceOrder());
-    }
+    const TAiReading reading = ReadMeasurement(*FChannel, DeviceOrder());
     // Stopped (or closed) while the device was asked: the reading no longer belongs on screen.
     if (!FDisplay.Measuring())
         return;
@@ -633,7 +627,7 @@ void TKVD_AIK_ChannelForm::done(int Result) {
     StopTimers();
     FDisplay.Reset();
     ResetLook();
-    QDialog::done(Result);
+    TChannelWindow::done(Result);
 }
 
 // --- Settings ---
@@ -645,7 +639,7 @@ void TKVD_AIK_ChannelForm::SelectInputBtnClick() {
     std::vector<std::pair<float, float>> scale;
     for (int i = 0; i < FChannel->Ranges.Count(); ++i)
         scale.emplace_back(FChannel->Ranges.Items(i)->MinValue, FChannel->Ranges.Items(i)->MaxValue);
-    const auto restoreScale = [this, &scale] {
+    const auto restoreScale = [this, scale] {
         for (int i = 0; i < FChannel->Ranges.Count() && i < int(scale.size()); ++i) {
             FChannel->Ranges.Items(i)->MinValue = scale[size_t(i)].first;
             FChannel->Ranges.Items(i)->MaxValue = scale[size_t(i)].second;
@@ -653,39 +647,52 @@ void TKVD_AIK_ChannelForm::SelectInputBtnClick() {
     };
     InputParamDlg->Setup(&FChannel->Ranges, &FDm.RangesTable, true, FChannel->RangeCode);
     // Only a range of the channel's own list can be chosen; nothing chosen, nothing written.
-    if (RunDialog(*InputParamDlg) != QDialog::Accepted || !FChannel->Ranges.HasCode(InputParamDlg->Code()))
+    if (RunDialog(*InputParamDlg) != QDialog::Accepted || !FChannel->Ranges.HasCode(InputParamDlg->Code())) {
+        restoreScale();
         return;
-    if (!Idle())
+    }
+    if (!CanWrite()) {
+        restoreScale();
         return;
-    TExchangeGuard guard(FBusy);
-    std::optional<TBusyCursor> busy;
-    busy.emplace();
+    }
+    const quint16 code = InputParamDlg->Code();
+    const bool withScale = FSupport.ExtendedRangesSupported && InputParamDlg->ScaleChanged();
     ResultBtn->setEnabled(false);
-    const quint16 old = FChannel->RangeCode;
-    FChannel->RangeCode = InputParamDlg->Code();
-    QString error;
-    if (!FChannel->WriteSettings(ssRangeCode, error)) {
-        FChannel->RangeCode = old;
-        restoreScale();
-        busy.reset();
-        ResultBtn->setEnabled(true);
-        ShowWriteError(error);
-        return;
-    }
-    if (FSupport.ExtendedRangesSupported && InputParamDlg->ScaleChanged() &&
-        !FChannel->WriteSettings(ssRangeListWithScale, error)) {
-        restoreScale();
-        busy.reset();
-        ResultBtn->setEnabled(true);
-        ShowWriteError(error);
-        // The range itself was taken: what the window shows must be the device's range.
-    }
-    UpDateDisplayMask();
-    busy.reset();
-    ResultBtn->setEnabled(true);
-    FRangeRecord = FDm.RangesTable.Record(FChannel->RangeCode);
-    Units();
-    FitToTitle(this);
+    QString what = ChannelTexts().WriteSelectedRange;
+    ApplySetting(
+        [this, code, withScale, restoreScale, &what] {
+            const quint16 old = FChannel->RangeCode;
+            FChannel->RangeCode = code;
+            QString error;
+            if (!FChannel->WriteSettings(ssRangeCode, error)) {
+                FChannel->RangeCode = old;
+                restoreScale();
+                return false;
+            }
+            // The range itself was taken even when its scale is not: the window shows the device's.
+            if (withScale && !FChannel->WriteSettings(ssRangeListWithScale, error)) {
+                restoreScale();
+                what = ChannelTexts().WriteRangeList;
+                return false;
+            }
+            return true;
+        },
+        [this] {
+            const quint16 known = FChannel->RangeCode;
+            QString error;
+            if (FChannel->ReadSettings(ssRangeCode, error))
+                return true;
+            FChannel->RangeCode = known;
+            return false;
+        },
+        [this] {
+            UpDateDisplayMask();
+            ResultBtn->setEnabled(true);
+            FRangeRecord = FDm.RangesTable.Record(FChannel->RangeCode);
+            Units();
+            FitToTitle(this);
+        },
+        what);
 }
 
 void TKVD_AIK_ChannelForm::ADCAverageBtnClick() {
@@ -693,32 +700,43 @@ void TKVD_AIK_ChannelForm::ADCAverageBtnClick() {
         return;
     FilterDlg->OnMessage = OnMessage;
     FilterDlg->Setup(FChannel->ResponseTime, FChannel->FilterCutoff);
-    if (RunDialog(*FilterDlg) != QDialog::Accepted)
+    if (RunDialog(*FilterDlg) != QDialog::Accepted || !CanWrite())
         return;
-    if (!Idle())
-        return;
-    TExchangeGuard guard(FBusy);
-    const float oldCutoff = FChannel->FilterCutoff;
-    const quint16 oldResponse = FChannel->ResponseTime;
-    QString error;
-    bool ok;
-    {
-        TBusyCursor busy;
-        FChannel->FilterCutoff = FilterDlg->Cutoff();
-        ok = FChannel->WriteSettings(ssFilterCutoff, error);
-        if (ok) {
-            FChannel->ResponseTime = FilterDlg->ResponseTime();
-            ok = FChannel->WriteSettings(ssResponseTime, error);
-        }
-    }
-    if (!ok) {
-        FChannel->FilterCutoff = oldCutoff;
-        FChannel->ResponseTime = oldResponse;
-        ShowWriteError(error);
-        return;
-    }
-    ShowCutoff();
-    ResponseTimeValue->setText(QString::number(FChannel->ResponseTime));
+    const float cutoff = FilterDlg->Cutoff();
+    const quint16 response = FilterDlg->ResponseTime();
+    ApplySetting(
+        [this, cutoff, response] {
+            const float oldCutoff = FChannel->FilterCutoff;
+            const quint16 oldResponse = FChannel->ResponseTime;
+            QString error;
+            FChannel->FilterCutoff = cutoff;
+            bool ok = FChannel->WriteSettings(ssFilterCutoff, error);
+            if (ok) {
+                FChannel->ResponseTime = response;
+                ok = FChannel->WriteSettings(ssResponseTime, error);
+            }
+            if (!ok) {
+                FChannel->FilterCutoff = oldCutoff;
+                FChannel->ResponseTime = oldResponse;
+            }
+            return ok;
+        },
+        [this] {
+            const float cutoff = FChannel->FilterCutoff;
+            const quint16 response = FChannel->ResponseTime;
+            QString error;
+            if (FChannel->ReadSettings(ssFilterCutoff, error) &&
+                FChannel->ReadSettings(ssResponseTime, error))
+                return true;
+            FChannel->FilterCutoff = cutoff;
+            FChannel->ResponseTime = response;
+            return false;
+        },
+        [this] {
+            ShowCutoff();
+            ResponseTimeValue->setText(QString::number(FChannel->ResponseTime));
+        },
+        ChannelTexts().WriteFilterCutoff);
 }
 
 void TKVD_AIK_ChannelForm::UserPolynomBtnClick() {
@@ -727,33 +745,40 @@ void TKVD_AIK_ChannelForm::UserPolynomBtnClick() {
     PolynomDlg->OnMessage = OnMessage;
     PolynomDlg->Setup(*FChannel, [this] {
         TaiSimpleUserPolynom::TValueRead read;
-        if (!Idle())
-            return read;
-        TExchangeGuard guard(FBusy);
-        read.Done = true;
-        FChannel->ValueOrder = DeviceOrder();
-        read.Value = FChannel->ReadValue();
-        read.Ok = FChannel->Module()->Ok;
-        FChannel->ValueOrder = boNAN;
+        Exchange(
+            [this, &read] {
+                read.Done = true;
+                FChannel->ValueOrder = DeviceOrder();
+                read.Value = FChannel->ReadValue();
+                read.Ok = FChannel->Module()->Ok;
+                FChannel->ValueOrder = boNAN;
+                return true;
+            },
+            {});
         return read;
     });
-    if (RunDialog(*PolynomDlg) != QDialog::Accepted)
+    if (RunDialog(*PolynomDlg) != QDialog::Accepted || !CanWrite())
         return;
-    if (!Idle())
-        return;
-    TExchangeGuard guard(FBusy);
-    const auto old = FChannel->Polynomial;
-    FChannel->Polynomial = PolynomDlg->Coefficients();
-    QString error;
-    bool ok;
-    {
-        TBusyCursor busy;
-        ok = FChannel->WriteSettings(ssPolynomial, error);
-    }
-    if (!ok) {
-        FChannel->Polynomial = old;
-        ShowWriteError(error);
-    }
+    const auto coefficients = PolynomDlg->Coefficients();
+    ApplySetting(
+        [this, coefficients] {
+            const auto old = FChannel->Polynomial;
+            FChannel->Polynomial = coefficients;
+            QString error;
+            if (FChannel->WriteSettings(ssPolynomial, error))
+                return true;
+            FChannel->Polynomial = old;
+            return false;
+        },
+        [this] {
+            const auto known = FChannel->Polynomial;
+            QString error;
+            if (FChannel->ReadSettings(ssPolynomial, error))
+                return true;
+            FChannel->Polynomial = known;
+            return false;
+        },
+        [] {}, ChannelTexts().WritePolynomial);
 }
 
 void TKVD_AIK_ChannelForm::LedIndicatorBtnClick() {
@@ -761,28 +786,34 @@ void TKVD_AIK_ChannelForm::LedIndicatorBtnClick() {
         return;
     LedLimitDlg->OnMessage = OnMessage;
     LedLimitDlg->Setup(FChannel->LedLow, FChannel->LedHigh);
-    if (RunDialog(*LedLimitDlg) != QDialog::Accepted)
+    if (RunDialog(*LedLimitDlg) != QDialog::Accepted || !CanWrite())
         return;
-    if (!Idle())
-        return;
-    TExchangeGuard guard(FBusy);
-    const float oldLow = FChannel->LedLow;
-    const float oldHigh = FChannel->LedHigh;
-    FChannel->LedLow = LedLimitDlg->Low();
-    FChannel->LedHigh = LedLimitDlg->High();
-    QString error;
-    bool ok;
-    {
-        TBusyCursor busy;
-        ok = FChannel->WriteSettings(ssLedLimits, error);
-    }
-    if (!ok) {
-        FChannel->LedLow = oldLow;
-        FChannel->LedHigh = oldHigh;
-        ShowWriteError(error);
-        return;
-    }
-    ShowLimits();
+    const float low = LedLimitDlg->Low();
+    const float high = LedLimitDlg->High();
+    ApplySetting(
+        [this, low, high] {
+            const float oldLow = FChannel->LedLow;
+            const float oldHigh = FChannel->LedHigh;
+            FChannel->LedLow = low;
+            FChannel->LedHigh = high;
+            QString error;
+            if (FChannel->WriteSettings(ssLedLimits, error))
+                return true;
+            FChannel->LedLow = oldLow;
+            FChannel->LedHigh = oldHigh;
+            return false;
+        },
+        [this] {
+            const float low = FChannel->LedLow;
+            const float high = FChannel->LedHigh;
+            QString error;
+            if (FChannel->ReadSettings(ssLedLimits, error))
+                return true;
+            FChannel->LedLow = low;
+            FChannel->LedHigh = high;
+            return false;
+        },
+        [this] { ShowLimits(); }, ChannelTexts().WriteLedLimits);
 }
 
 // --- Flag switches ---
@@ -790,23 +821,27 @@ void TKVD_AIK_ChannelForm::LedIndicatorBtnClick() {
 void TKVD_AIK_ChannelForm::FlagSwitch(quint32 NewFlags) {
     if (!FChannel)
         return;
-    if (Idle()) {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        SwitchFlags(*FChannel, NewFlags);
-    }
-    // Refused or not, the controls show what the channel holds.
-    FlagsDisplay();
+    // Refused or not, the controls end showing what the channel holds; a failed read-back never
+    // leaves the 0 of a read that did not come.
+    ApplySetting([this, NewFlags] { return WriteFlags(*FChannel, NewFlags); },
+                 [this] { return ReadFlagsKept(*FChannel); }, [this] { FlagsDisplay(); },
+                 ChannelTexts().WriteFlags);
 }
 
 void TKVD_AIK_ChannelForm::AlgBtnClick() {
-    if (FChannel)
-        FlagSwitch(ToggleBits(FChannel->Flags, afPolynomial));
+    if (!FChannel)
+        return;
+    TAnalogInputFlags flags = FChannel->FlagsDecoded();
+    flags.Polynomial = !flags.Polynomial;
+    FlagSwitch(flags.Encode());
 }
 
 void TKVD_AIK_ChannelForm::ThermoCompensationBtnClick() {
-    if (FChannel)
-        FlagSwitch(ToggleBits(FChannel->Flags, afThermoCompensation));
+    if (!FChannel)
+        return;
+    TAnalogInputFlags flags = FChannel->FlagsDecoded();
+    flags.ThermoCompensation = !flags.ThermoCompensation;
+    FlagSwitch(flags.Encode());
 }
 
 void TKVD_AIK_ChannelForm::ResultFormatBoxChange() {

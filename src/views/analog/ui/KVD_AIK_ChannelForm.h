@@ -31,9 +31,10 @@ class TaiSimpleUserPolynom;
 // Made once at start-up and reused; its dialogs too, except the flags window.
 //
 // The device is reached synchronously and an exchange lets events run while it waits, so a click or
-// a tick can arrive in the middle of one: the window starts no exchange while another of its own
-// waits (the bus would refuse it, which is no fault of the device).
-class TKVD_AIK_ChannelForm : public QDialog {
+// a tick can arrive in the middle of one: the window starts no exchange while another waits (the
+// bus would refuse it, which is no fault of the device). Each setting is written and read back;
+// when either fails the controls show the device's value again and the window says so.
+class TKVD_AIK_ChannelForm : public TChannelWindow {
     Q_OBJECT
 public:
     explicit TKVD_AIK_ChannelForm(TWindowContext& Dm, QWidget* parent = nullptr);
@@ -41,7 +42,7 @@ public:
 
     // Opens the window on Channel, an analog input of the current module that the channel selector
     // chose for the context's CurrentChannel; returns when it closes. False when the channel could not be
-    // read or prepared: the window did not open and no message is due.
+    // read or prepared: the window did not open and said which device, channel and reason.
     bool Execute(TSimpleChannel& Channel);
     // The steps of Execute before the window shows.
     bool Load(TSimpleChannel& Channel);
@@ -53,15 +54,8 @@ public:
     const TAiMeasuring& Display() const { return FDisplay; }
     bool Measuring() const { return FDisplay.Measuring(); }
     // One of the window's exchanges is waiting for the device.
-    bool Exchanging() const { return FBusy; }
-    // No exchange waits, neither the window's own nor another on the channel's access point: the
-    // window may start one.
-    bool Idle() const;
+    bool Exchanging() const { return Busy(); }
 
-    // A message for the user; a message box unless assigned.
-    TMessageHook OnMessage;
-    // Runs one of the window's dialogs modally and returns its result; exec() unless assigned.
-    std::function<int(QDialog& Dialog)> OnRunDialog;
     // The pause between a refused range list with the user scale and the short one; waits with
     // window events running unless assigned.
     std::function<void(int Ms)> Pause;
@@ -155,11 +149,15 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool OpenChannel(QString& What, QString& Reason) override;
+    void Poll() override;
+    TZUVOModule* ExchangeModule() const override;
+    QString ObjectName() const override;
 
 private:
     void BuildWindow();
-    int RunDialog(QDialog& Dialog);
-    // A flag switch: the new flags written and read back, then shown; errors are not shown.
+    // A flag switch: the new flags written and read back, then shown; a failure is said and the
+    // controls show the flags the device keeps.
     void FlagSwitch(quint32 NewFlags);
     void FlagsDisplay();
     void SupportGreying();
@@ -169,10 +167,11 @@ private:
     void ShowResult(float Value, bool Integer);
     void EnableSettings(bool On);
     void StopTimers();
+    // After a settings dialog: the window may write (an exchange could have started meanwhile).
+    bool CanWrite() const { return FChannel && Idle(); }
     // Back to the look of a fresh window: every block enabled, captions and limits in their colours,
     // nothing lit.
     void ResetLook();
-    void ShowWriteError(const QString& Text);
     quint32 TypeCode() const;
     TByteOrder DeviceOrder() const;
 
@@ -183,7 +182,6 @@ private:
     TAiChannelSupport FSupport;
     TAiMeasuring FDisplay;
     bool FLoading = false;
-    bool FBusy = false;
     // "Stop" pauses with events running; a click on the button meanwhile is not a new start.
     bool FStopping = false;
     QLabel* FAddressCaption = nullptr;

@@ -3,18 +3,19 @@
 #include "bus/AccessPoint.h"
 #include "localization/AnalogChannelFormsLanguage.h"
 #include "localization/AnalogInputLanguage.h"
+#include "localization/CommonWordsLanguage.h"
 #include "model/AOChannel.h"
 #include "model/BusSettings.h"
+#include "model/ChannelTexts.h"
 #include "model/Helper.h"
-#include "model/ZUVOModule.h"
-#include "platform/ExchangeGuard.h"
-#include "platform/ui/DialogTitle.h"
 #include "model/WindowContext.h"
+#include "model/ZUVOModule.h"
+#include "platform/ui/DialogTitle.h"
 #include "views/analog/AnalogChannelForms.h"
 #include "views/analog/AnalogInputGenerator.h"
-#include "views/kit/ChannelWindows.h"
 #include "views/analog/ui/AiSimpleInputParam.h"
 #include "views/analog/ui/SineGeneratorDlg.h"
+#include "views/kit/ChannelWindows.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -75,9 +76,9 @@ void TSelectionTrack::paintEvent(QPaintEvent* event) {
     QSlider::paintEvent(event);
 }
 
-TKVD_AO_ChannelForm::TKVD_AO_ChannelForm(TWindowContext& Dm, QWidget* parent) : QDialog(parent), FDm(Dm) {
+TKVD_AO_ChannelForm::TKVD_AO_ChannelForm(TWindowContext& Dm, QWidget* parent)
+    : TChannelWindow(Dm, parent), FDm(Dm) {
     setObjectName(QStringLiteral("KVD_AO_ChannelForm"));
-    setModal(true);
 
     FAddressCaption = new QLabel(this);
     AddressValue = new QLabel(this);
@@ -175,12 +176,13 @@ void TKVD_AO_ChannelForm::UpdateLanguage() {
     const auto& t = FormTexts();
     const auto& a = AiTexts();
     if (FDm.CurrentDevice && FOutput)
-        setWindowTitle(a.Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(". ") +
-                       a.Channel + QStringLiteral(" №") + QString::number(FChannelIndex + 1));
+        setWindowTitle(Words().Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName +
+                       QStringLiteral(". ") + Words().Channel + QStringLiteral(" №") +
+                       QString::number(FChannelIndex + 1));
     else
         setWindowTitle(a.ChannelSettings);
-    FAddressCaption->setText(a.DeviceAddress + QLatin1Char(':'));
-    FBaudRateCaption->setText(a.BaudRate + QLatin1Char(':'));
+    FAddressCaption->setText(Words().DeviceAddress + QLatin1Char(':'));
+    FBaudRateCaption->setText(Words().BaudRate + QLatin1Char(':'));
     SettingsBox->setTitle(a.ChannelSettings);
     FParamCaption->setText(a.InputParameter + QLatin1Char(':'));
     FRangeCaption->setText(a.Range + QLatin1Char(':'));
@@ -189,7 +191,7 @@ void TKVD_AO_ChannelForm::UpdateLanguage() {
     ValueBox->setTitle(t.OutputValue);
     SetBtn->setText(t.Set);
     TesterBtn->setText(FDm.EmulatorActive ? t.Tester : t.Generator);
-    CloseBtn->setText(t.Close);
+    CloseBtn->setText(Words().Close);
     InputParamDlg->UpdateLanguage();
     SineDlg->UpdateLanguage();
     FitToTitle(this);
@@ -199,16 +201,16 @@ quint32 TKVD_AO_ChannelForm::TypeCode() const {
     return FDm.CurrentTypeCode();
 }
 
-bool TKVD_AO_ChannelForm::Idle() const {
-    return ChannelIdle(FBusy, FOutput);
+TZUVOModule* TKVD_AO_ChannelForm::ExchangeModule() const {
+    const TAOChannel* output = FOutput ? FOutput : FOpening;
+    return output ? output->Module() : TChannelWindow::ExchangeModule();
 }
 
-int TKVD_AO_ChannelForm::RunDialog(QDialog& Dialog) {
-    return OnRunDialog ? OnRunDialog(Dialog) : Dialog.exec();
-}
-
-void TKVD_AO_ChannelForm::Message(const QString& Text) {
-    ShowMessage(this, OnMessage, Text);
+QString TKVD_AO_ChannelForm::ObjectName() const {
+    const TAOChannel* output = FOutput ? FOutput : FOpening;
+    if (!output)
+        return TChannelWindow::ObjectName();
+    return Words().Channel.toLower() + QStringLiteral(" №") + QString::number(output->Index + 1);
 }
 
 double TKVD_AO_ChannelForm::PositionValue(int Position) const {
@@ -216,39 +218,42 @@ double TKVD_AO_ChannelForm::PositionValue(int Position) const {
 }
 
 bool TKVD_AO_ChannelForm::Load() {
-    TBusyCursor busy;
     SineDlg->Player->Stop();
     FOutput = nullptr;
     FChannelIndex = FDm.CurrentChannel;
     TZUVOModule* module = FDm.CurrentModule;
     const int index = AnalogOutputIndexFor(TypeCode(), FDm.CurrentChannel);
-    TAOChannel* output = module && FDm.CurrentDevice && index >= 0 ? module->AnalogOutput(index) : nullptr;
-    if (!output)
+    FOpening = module && FDm.CurrentDevice && index >= 0 ? module->AnalogOutput(index) : nullptr;
+    const bool ok = TChannelWindow::Load();
+    FOpening = nullptr;
+    return ok;
+}
+
+bool TKVD_AO_ChannelForm::OpenChannel(QString& What, QString& Reason) {
+    TAOChannel* output = FOpening;
+    if (!output) {
+        Reason = Words().NotOpened;
         return false;
-    {
-        TExchangeGuard guard(FBusy);
-        if (!guard.Acquired())
-            return false;
-        output->ValueOrder =
-            FDm.CurrentDevice->ByteOrder >= boNAN ? boNAN : TByteOrder(FDm.CurrentDevice->ByteOrder);
-        QString error;
-        if (!output->ReadSettings(ssCommon, error))
-            return false;
-        // An output class without a normalization flag transfers nothing for it (false with no
-        // text): there is nothing to switch on then.
-        if (output->ReadSettings(ssNormalization, error)) {
-            if (!output->Normalization) {
-                output->Normalization = true;
-                if (!output->WriteSettings(ssNormalization, error))
-                    return false;
-            }
-        } else if (!error.isEmpty()) {
-            return false;
-        }
-        output->ReadOutput();
-        if (!module->Ok)
-            return false;
     }
+    TZUVOModule* module = output->Module();
+    output->ValueOrder =
+        FDm.CurrentDevice->ByteOrder >= boNAN ? boNAN : TByteOrder(FDm.CurrentDevice->ByteOrder);
+    if (!output->ReadSettings(ssCommon, What))
+        return false;
+    // An output class without a normalization flag transfers nothing for it (false with no
+    // text): there is nothing to switch on then. Switching it on marks nothing as changed.
+    if (output->ReadSettings(ssNormalization, What)) {
+        if (!output->Normalization) {
+            output->Normalization = true;
+            if (!output->WriteSettings(ssNormalization, What))
+                return false;
+        }
+    } else if (!What.isEmpty()) {
+        return false;
+    }
+    output->ReadOutput();
+    if (!module->Ok)
+        return false;
     FOutput = output;
     FRangeRecord = FDm.RangesTable.Record(output->RangeCode);
     FLoading = true;
@@ -289,7 +294,7 @@ void TKVD_AO_ChannelForm::ShowLabels() {
 }
 
 void TKVD_AO_ChannelForm::Mark() {
-    const QString format = FOutput ? FOutput->DisplayFormat() : QStringLiteral("0.000");
+    const QString format = FOutput ? ShownMask(FOutput->DisplayFormat()) : QStringLiteral("0.000");
     ResultLbl->setText(FloatToText(format, PositionValue(Track->value())));
     if (Track->value() == FSentPosition) {
         SetTextColour(SetBtn, kBlack);
@@ -310,8 +315,15 @@ void TKVD_AO_ChannelForm::TrackChange() {
 std::optional<bool> TKVD_AO_ChannelForm::WriteValue(double Value) {
     if (!FOutput || !Idle())
         return std::nullopt;
-    TExchangeGuard guard(FBusy);
-    return FOutput->WriteOutput(float(Value));
+    bool written = false;
+    // The failure is the caller's to tell: the sine generator counts it, "Set" says it.
+    Exchange(
+        [this, Value, &written] {
+            written = FOutput->WriteOutput(float(Value));
+            return true;
+        },
+        {});
+    return written;
 }
 
 void TKVD_AO_ChannelForm::SetBtnClick() {
@@ -319,11 +331,7 @@ void TKVD_AO_ChannelForm::SetBtnClick() {
         return;
     const int position = Track->value();
     SetBtn->setDown(true);
-    std::optional<bool> ok;
-    {
-        TBusyCursor busy;
-        ok = WriteValue(PositionValue(position));
-    }
+    const std::optional<bool> ok = WriteValue(PositionValue(position));
     SetBtn->setDown(false);
     // Refused while another exchange waited: nothing was sent, the mark stays for the next try.
     if (!ok)
@@ -332,7 +340,7 @@ void TKVD_AO_ChannelForm::SetBtnClick() {
         FSentPosition = position;
         Mark();
     } else {
-        Message(FormTexts().ErrorSettingValue);
+        Message(FailureText(FormTexts().ErrorSettingValue));
     }
 }
 
@@ -386,33 +394,46 @@ void TKVD_AO_ChannelForm::RangeBtnClick() {
         return;
     if (!Idle())
         return;
-    std::optional<QString> failure;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        const quint16 old = FOutput->RangeCode;
-        FOutput->RangeCode = InputParamDlg->Code();
-        QString error;
-        if (!FOutput->WriteSettings(ssRangeCode, error)) {
-            FOutput->RangeCode = old;
-            failure = error;
-        } else if (InputParamDlg->ScaleChanged() && !FOutput->WriteSettings(ssRangeListWithScale, error)) {
-            failure = error;
-        }
-        if (!failure) {
-            // The position stays; in the new range it stands for another value, which is sent at once.
+    const quint16 code = InputParamDlg->Code();
+    const bool withScale = InputParamDlg->ScaleChanged();
+    QString what = ChannelTexts().WriteRangeCode;
+    const bool ok = ApplySetting(
+        [this, code, withScale, &what] {
+            const quint16 old = FOutput->RangeCode;
+            FOutput->RangeCode = code;
+            QString error;
+            if (!FOutput->WriteSettings(ssRangeCode, error)) {
+                FOutput->RangeCode = old;
+                return false;
+            }
+            if (withScale && !FOutput->WriteSettings(ssRangeListWithScale, error)) {
+                what = ChannelTexts().WriteRangeList;
+                return false;
+            }
+            return true;
+        },
+        [this] {
+            const quint16 known = FOutput->RangeCode;
+            QString error;
+            if (FOutput->ReadSettings(ssRangeCode, error))
+                return true;
+            FOutput->RangeCode = known;
+            return false;
+        },
+        [this] {
             FRangeRecord = FDm.RangesTable.Record(FOutput->RangeCode);
-            if (FOutput->WriteOutput(float(PositionValue(Track->value()))))
-                FSentPosition = Track->value();
-        }
-    }
-    if (failure) {
-        Message(*failure);
+            ShowLabels();
+            Mark();
+            FitToTitle(this);
+        },
+        what);
+    if (!ok)
         return;
-    }
-    ShowLabels();
+    // The position stays; in the new range it stands for another value, which is sent at once.
+    const auto sent = WriteValue(PositionValue(Track->value()));
+    if (sent && *sent)
+        FSentPosition = Track->value();
     Mark();
-    FitToTitle(this);
 }
 
 void TKVD_AO_ChannelForm::TesterBtnClick() {
@@ -449,7 +470,7 @@ void TKVD_AO_ChannelForm::done(int Result) {
     SineDlg->Player->Stop();
     if (FOutput && FDm.EmulatorActive && AnalogOutputTester())
         AnalogOutputTester()(taClose, *FOutput);
-    QDialog::done(Result);
+    TChannelWindow::done(Result);
 }
 
 void RegisterAnalogOutputWindow(TKVD_AO_ChannelForm& Form) {

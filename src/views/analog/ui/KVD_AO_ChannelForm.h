@@ -41,15 +41,16 @@ private:
 // the tester. Made once at start-up and reused.
 //
 // Exchanges let events run while they wait: the window starts none while another waits, and a
-// refused one is not a failure of the device.
-class TKVD_AO_ChannelForm : public QDialog {
+// refused one is not a failure of the device. Opening or reading the output does not mark the
+// module as changed.
+class TKVD_AO_ChannelForm : public TChannelWindow {
     Q_OBJECT
 public:
     explicit TKVD_AO_ChannelForm(TWindowContext& Dm, QWidget* parent = nullptr);
     ~TKVD_AO_ChannelForm() override;
 
-    // Opens the window on the output of the context's CurrentChannel; returns when it closes. False when it
-    // could not open (nothing is shown then).
+    // Opens the window on the output of the context's CurrentChannel; returns when it closes. False
+    // when it could not open: it said which device, which channel and why.
     bool Execute();
     // The steps of Execute before the window shows.
     bool Load();
@@ -61,11 +62,7 @@ public:
     double PositionValue(int Position) const;
     // The value shown differs from the one sent.
     bool Marked() const { return Track->value() != FSentPosition; }
-    bool Idle() const;
 
-    TMessageHook OnMessage;
-    // Runs a dialog modally; exec() unless assigned.
-    std::function<int(QDialog& Dialog)> OnRunDialog;
     // The typed value's input box; nothing when cancelled. A plain input box unless assigned.
     std::function<std::optional<QString>(const QString& Title, const QString& Prompt, const QString& Text)>
         OnInputValue;
@@ -102,10 +99,11 @@ public Q_SLOTS:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void showEvent(QShowEvent* event) override;
+    bool OpenChannel(QString& What, QString& Reason) override;
+    TZUVOModule* ExchangeModule() const override;
+    QString ObjectName() const override;
 
 private:
-    int RunDialog(QDialog& Dialog);
-    void Message(const QString& Text);
     // The mark of a value not sent, and the value of the track's position.
     void Mark();
     void ShowLabels();
@@ -115,10 +113,11 @@ private:
 
     TWindowContext& FDm;
     TAOChannel* FOutput = nullptr;
+    // The output Load opens, while it reads.
+    TAOChannel* FOpening = nullptr;
     TPrTblRecord FRangeRecord;
     int FSentPosition = 0;
     int FChannelIndex = 0;
-    bool FBusy = false;
     bool FLoading = false;
     QLabel* FAddressCaption = nullptr;
     QLabel* FBaudRateCaption = nullptr;

@@ -1,6 +1,9 @@
 #include "views/analog/ui/KVD_A_VIX_Form.h"
 
+#include "platform/FloatText.h"
+
 #include "bus/AccessPoint.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/Localization.h"
 #include "localization/SensorChannelLanguage.h"
 #include "model/AnalogInputModules.h"
@@ -9,10 +12,10 @@
 #include "model/GVixChannel.h"
 #include "model/Helper.h"
 #include "model/Ranges.h"
+#include "model/SensorChannelTexts.h"
 #include "model/SimpleChannel.h"
-#include "platform/ExchangeGuard.h"
-#include "platform/ui/DialogTitle.h"
 #include "model/WindowContext.h"
+#include "platform/ui/DialogTitle.h"
 #include "views/kit/ChannelWindows.h"
 
 #include <QCheckBox>
@@ -48,7 +51,7 @@ TGVixRangeInput CheckGVixRange(const std::array<QString, 4>& Texts) {
     const QString names[4] = {t.InputStart, t.InputStop, t.OutputStart, t.OutputStop};
     TGVixRangeInput result;
     for (size_t i = 0; i < 4; ++i) {
-        const auto v = ParseFloat(Texts[i].trimmed());
+        const auto v = ParseFloatText(Texts[i].trimmed());
         if (!v || !std::isfinite(float(*v))) {
             result.Error = t.NotANumber.arg(names[i], Texts[i]);
             return result;
@@ -104,14 +107,13 @@ void TGVixRangeDlg::UpdateLanguage() {
     const QString names[4] = {t.InputStart, t.InputStop, t.OutputStart, t.OutputStop};
     for (size_t i = 0; i < 4; ++i)
         Labels[i]->setText(names[i] + QStringLiteral(":"));
-    OkBtn->setText(t.Ok);
-    CancelBtn->setText(t.Cancel);
+    OkBtn->setText(Words().Ok);
+    CancelBtn->setText(Words().Cancel);
     FitToTitle(this);
 }
 
-TKVD_A_VIX_Form::TKVD_A_VIX_Form(TWindowContext& Dm, QWidget* parent) : QDialog(parent), FDm(Dm) {
+TKVD_A_VIX_Form::TKVD_A_VIX_Form(TWindowContext& Dm, QWidget* parent) : TChannelWindow(Dm, parent), FDm(Dm) {
     setObjectName(QStringLiteral("TKVD_A_VIX_Form"));
-    setModal(true);
     lbAddress = new QLabel(this);
     lbInputRange = new QLabel(this);
     InputRangeLb = new QLabel(this);
@@ -171,35 +173,28 @@ TKVD_A_VIX_Form::~TKVD_A_VIX_Form() = default;
 void TKVD_A_VIX_Form::UpdateLanguage() {
     const auto& t = Texts();
     if (FDm.CurrentDevice && FModule)
-        setWindowTitle(t.Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName + QStringLiteral(". ") +
-                       t.Caption);
+        setWindowTitle(Words().Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName +
+                       QStringLiteral(". ") + t.Caption);
     else
         setWindowTitle(t.Caption);
-    lbAddress->setText(t.DeviceAddress + QStringLiteral(": ") +
+    lbAddress->setText(Words().DeviceAddress + QStringLiteral(": ") +
                        (FDm.CurrentDevice ? HexAddressText(quint8(FDm.CurrentDevice->Address)) : QString()));
     lbInputRange->setText(t.InputRange + QStringLiteral(":"));
     lbOutputRange->setText(t.OutputRange + QStringLiteral(":"));
     NormalizationCheck->setText(t.Normalization);
     lbConversion->setText(t.ConversionRange + QStringLiteral(":"));
-    RangeBtn->setText(t.Change);
+    RangeBtn->setText(Words().Change);
     lbOutputValue->setText(t.OutputValue + QStringLiteral(":"));
     SetOutputBtn->setText(t.Set);
     RefreshBtn->setText(t.Refresh);
-    CloseBtn->setText(t.Close);
+    CloseBtn->setText(Words().Close);
     RangeDlg->UpdateLanguage();
     ShowSettings();
     FitToTitle(this);
 }
 
-bool TKVD_A_VIX_Form::Idle() const {
-    if (FBusy)
-        return false;
-    const TAccessPoint* ap = FModule ? FModule->AP() : nullptr;
-    return !ap || !ap->Busy();
-}
-
-void TKVD_A_VIX_Form::Message(const QString& Text) {
-    ShowMessage(this, OnMessage, Text);
+QString TKVD_A_VIX_Form::ObjectName() const {
+    return Texts().Caption;
 }
 
 QString TKVD_A_VIX_Form::ReadAll() {
@@ -227,26 +222,16 @@ void TKVD_A_VIX_Form::ShowSettings() {
     ConversionLb->setText(Texts().RangeArrow.arg(Number(r[0]), Number(r[1]), Number(r[2]), Number(r[3])));
 }
 
-bool TKVD_A_VIX_Form::Load() {
-    FModule = nullptr;
-    auto* module = dynamic_cast<TKVDAVIX*>(FDm.CurrentModule);
-    if (!module || !FDm.CurrentDevice || !module->GVix)
+bool TKVD_A_VIX_Form::OpenChannel(QString& What, QString& Reason) {
+    FModule = dynamic_cast<TKVDAVIX*>(FDm.CurrentModule);
+    if (!FModule || !FDm.CurrentDevice || !FModule->GVix) {
+        FModule = nullptr;
+        Reason = Words().NotOpened;
         return false;
-    FModule = module;
-    QString error;
-    {
-        TExchangeGuard guard(FBusy);
-        if (!guard.Acquired()) {
-            FModule = nullptr;
-            return false;
-        }
-        TBusyCursor busy;
-        error = ReadAll();
     }
+    What = ReadAll();
     if (!FModule->Ok) {
         FModule = nullptr;
-        if (!error.isEmpty())
-            Message(error);
         return false;
     }
     OutputValueEdit->setText(Number(FModule->GVix->OutputValue));
@@ -254,35 +239,31 @@ bool TKVD_A_VIX_Form::Load() {
     return true;
 }
 
-bool TKVD_A_VIX_Form::Execute() {
-    if (!Load())
-        return false;
-    exec();
-    return true;
-}
-
 void TKVD_A_VIX_Form::NormalizationCheckClick() {
     if (!FModule)
         return;
     TGVixChannel& g = *FModule->GVix;
-    if (!Idle()) {
-        NormalizationCheck->setChecked(g.NormalizationOn);
-        return;
-    }
-    const bool old = g.NormalizationOn;
-    g.NormalizationOn = NormalizationCheck->isChecked();
-    QString error;
-    bool ok;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        ok = g.WriteSettings(gvNormalizationOn, error);
-    }
-    if (!ok) {
-        g.NormalizationOn = old;
-        NormalizationCheck->setChecked(old);
-        Message(error);
-    }
+    const bool on = NormalizationCheck->isChecked();
+    ApplySetting(
+        [&g, on] {
+            const bool old = g.NormalizationOn;
+            g.NormalizationOn = on;
+            QString error;
+            if (g.WriteSettings(gvNormalizationOn, error))
+                return true;
+            g.NormalizationOn = old;
+            return false;
+        },
+        [&g] {
+            const bool known = g.NormalizationOn;
+            QString error;
+            if (g.ReadSettings(gvNormalizationOn, error))
+                return true;
+            g.NormalizationOn = known;
+            return false;
+        },
+        [this, &g] { NormalizationCheck->setChecked(g.NormalizationOn); },
+        SensorChannelTexts().GVixWriteNormalization);
 }
 
 void TKVD_A_VIX_Form::RangeBtnClick() {
@@ -290,69 +271,68 @@ void TKVD_A_VIX_Form::RangeBtnClick() {
         return;
     TGVixChannel& g = *FModule->GVix;
     RangeDlg->Setup(g.ConversionRange);
-    const int result = OnRunDialog ? OnRunDialog(*RangeDlg) : RangeDlg->exec();
-    if (result != QDialog::Accepted || !FModule)
+    if (RunDialog(*RangeDlg) != QDialog::Accepted || !FModule)
         return;
     const TGVixRangeInput input = CheckGVixRange(RangeDlg->Texts());
     if (!input.Error.isEmpty()) {
         Message(input.Error);
         return;
     }
-    if (!Idle())
-        return;
-    const std::array<float, 4> old = g.ConversionRange;
-    g.ConversionRange = input.Values;
-    QString error;
-    bool ok;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        ok = g.WriteSettings(gvConversionRanges, error);
-    }
-    if (!ok) {
-        // What the device holds now is uncertain; the window shows what it last knew for sure.
-        g.ConversionRange = old;
-        Message(Texts().SaveRangesFailed);
-    }
-    ShowSettings();
+    ApplySetting(
+        [&g, &input] {
+            const std::array<float, 4> old = g.ConversionRange;
+            g.ConversionRange = input.Values;
+            QString error;
+            if (g.WriteSettings(gvConversionRanges, error))
+                return true;
+            g.ConversionRange = old;
+            return false;
+        },
+        [&g] {
+            const std::array<float, 4> known = g.ConversionRange;
+            QString error;
+            if (g.ReadSettings(gvConversionRanges, error))
+                return true;
+            g.ConversionRange = known;
+            return false;
+        },
+        [this] { ShowSettings(); }, Texts().SaveRangesFailed);
 }
 
 void TKVD_A_VIX_Form::SetOutputBtnClick() {
     if (!FModule || !Idle())
         return;
     TGVixChannel& g = *FModule->GVix;
-    const auto v = ParseFloat(OutputValueEdit->text().trimmed());
+    const auto v = ParseFloatText(OutputValueEdit->text());
     if (!v || !std::isfinite(float(*v))) {
         Message(Texts().NotANumber.arg(Texts().OutputValue, OutputValueEdit->text()));
         return;
     }
-    const float old = g.OutputValue;
-    g.OutputValue = float(*v);
-    QString error;
-    bool ok;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        ok = g.WriteSettings(gvOutputValue, error);
-    }
-    if (!ok) {
-        g.OutputValue = old;
-        Message(error);
-    }
+    const float value = float(*v);
+    Exchange(
+        [&g, value] {
+            const float old = g.OutputValue;
+            g.OutputValue = value;
+            QString error;
+            if (g.WriteSettings(gvOutputValue, error))
+                return true;
+            g.OutputValue = old;
+            return false;
+        },
+        SensorChannelTexts().GVixWriteOutput);
 }
 
 void TKVD_A_VIX_Form::RefreshBtnClick() {
-    if (!FModule || !Idle())
+    if (!FModule)
         return;
     QString error;
-    {
-        TExchangeGuard guard(FBusy);
-        TBusyCursor busy;
-        error = ReadAll();
-    }
+    Exchange(
+        [this, &error] {
+            error = ReadAll();
+            return FModule->Ok;
+        },
+        error);
     ShowSettings();
-    if (!FModule->Ok && !error.isEmpty())
-        Message(error);
 }
 
 void RegisterKVD_A_VIX_Window(TKVD_A_VIX_Form& Form) {

@@ -39,16 +39,15 @@ public:
 
 // The KVD-A-VIX window (channel kind 14): the analog input's range, the GVix unit's output range,
 // its normalization flag, conversion range and output value. Opening reads the input's settings and
-// all of the unit's; a window whose reads fail does not open. A button that finds another exchange
-// under way gives way and says nothing.
-class TKVD_A_VIX_Form : public QDialog {
+// all of the unit's; a window whose reads fail does not open and says why. A button that finds another
+// exchange under way gives way and says nothing. A setting is written and read back; when either
+// fails the window shows the device's value again and says so.
+class TKVD_A_VIX_Form : public TChannelWindow {
     Q_OBJECT
 public:
     explicit TKVD_A_VIX_Form(TWindowContext& Dm, QWidget* parent = nullptr);
     ~TKVD_A_VIX_Form() override;
 
-    bool Load();
-    bool Execute();
     Q_INVOKABLE void UpdateLanguage();
 
     QLabel *lbAddress = nullptr, *lbInputRange = nullptr, *InputRangeLb = nullptr, *lbOutputRange = nullptr,
@@ -59,26 +58,23 @@ public:
     QPushButton *RangeBtn = nullptr, *SetOutputBtn = nullptr, *RefreshBtn = nullptr, *CloseBtn = nullptr;
     TGVixRangeDlg* RangeDlg = nullptr;
 
-    TMessageHook OnMessage;
-    // Runs the conversion range dialog; replaceable for tests.
-    std::function<int(QDialog& Dialog)> OnRunDialog;
-
 public Q_SLOTS:
     void NormalizationCheckClick();
     void RangeBtnClick();
     void SetOutputBtnClick();
     void RefreshBtnClick();
 
+protected:
+    bool OpenChannel(QString& What, QString& Reason) override;
+    QString ObjectName() const override;
+
 private:
-    bool Idle() const;
     // Reads the input's and the unit's settings; the first failure's text, empty on success.
     QString ReadAll();
     void ShowSettings();
-    void Message(const QString& Text);
 
     TWindowContext& FDm;
     TKVDAVIX* FModule = nullptr;
-    bool FBusy = false;
 };
 
 // Makes the window the one the device properties window opens for kind 14.

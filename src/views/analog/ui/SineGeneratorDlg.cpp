@@ -1,5 +1,7 @@
 #include "views/analog/ui/SineGeneratorDlg.h"
 
+#include "localization/CommonWordsLanguage.h"
+
 #include "localization/AnalogChannelFormsLanguage.h"
 #include "model/AOChannel.h"
 #include "model/Helper.h"
@@ -128,7 +130,7 @@ void TSineGeneratorDlg::Setup(TAOChannel* Channel, const TPrTblRecord& Record, d
 }
 
 QString TSineGeneratorDlg::ValueText(double Value) const {
-    const QString format = FChannel ? FChannel->DisplayFormat() : QStringLiteral("0.000");
+    const QString format = FChannel ? ShownMask(FChannel->DisplayFormat()) : QStringLiteral("0.000");
     QString text = FloatToText(format, Value);
     if (!FRecord.Unit.isEmpty())
         text += QLatin1Char(' ') + FRecord.Unit;
@@ -148,9 +150,9 @@ void TSineGeneratorDlg::UpdateLanguage() {
     FPointsCaption->setText(t.NumberOfPoints + QLatin1Char(':'));
     FAmplitudeCaption->setText(t.Amplitude + QLatin1Char(':'));
     FOffsetCaption->setText(t.Offset + QLatin1Char(':'));
-    StartBtn->setText(t.Start);
-    StopBtn->setText(t.Stop);
-    CloseBtn->setText(t.Close);
+    StartBtn->setText(Words().Start);
+    StopBtn->setText(Words().Stop);
+    CloseBtn->setText(Words().Close);
     FitToTitle(this);
 }
 

@@ -1,5 +1,7 @@
 #include "views/analog/ui/aiSimpleAdcAverage.h"
 
+#include "localization/CommonWordsLanguage.h"
+
 #include "localization/AnalogChannelFormsLanguage.h"
 #include "model/Helper.h"
 #include "platform/ui/DialogTitle.h"
@@ -104,8 +106,8 @@ void TaiSimpleAdcAverage::UpdateLanguage() {
     FFrequencyCaption->setText(t.FilterFrequency);
     FResponseCaption->setText(t.ResponseTime);
     RateCaption->setText(t.AdcFrequency + QLatin1Char(':'));
-    ApplyBtn->setText(t.Apply);
-    CancelBtn->setText(t.Cancel);
+    ApplyBtn->setText(Words().Apply);
+    CancelBtn->setText(Words().Cancel);
     TrackChange();
     FitToTitle(this);
 }
