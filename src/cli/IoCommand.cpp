@@ -352,14 +352,15 @@ int RunIo(const TCliOptions& o, TCliIo& Io) {
     module->SetAP(line.AP());
     module->SetAddress(quint8(o.Address));
     module->SetTransferProtocol(o.Line.Protocol);
-    TManagedModule managed(module, DIOPointsOf(code, TDeviceProps::ChannelMaskFor(code, channelMask),
-                                               EnglishCatalogue()));
+    TManagedModule managed(
+        module, DIOPointsOf(code, TDeviceProps::ChannelMaskFor(code, channelMask), EnglishCatalogue()));
     for (const auto& [output, on] : o.Sets) {
         if (managed.Points().OutputNumbered(output))
             continue;
-        const QString has = managed.Outputs() == 0
-                                ? QStringLiteral("it has none")
-                                : QStringLiteral("its outputs are %1").arg(NumbersText(managed.Points().Outputs));
+        const QString has =
+            managed.Outputs() == 0
+                ? QStringLiteral("it has none")
+                : QStringLiteral("its outputs are %1").arg(NumbersText(managed.Points().Outputs));
         Io.Fail(QStringLiteral("%1 has no output %2: %3").arg(model).arg(output).arg(has),
                 {{QStringLiteral("address"), o.Address}, {QStringLiteral("output"), output}});
         return kExitUsage;
@@ -405,7 +406,8 @@ TCliCommand MakeIoCommand() {
         "its manager and prints them, numbered as info numbers them: on or off, with a line break or\n"
         "short circuit where the input reports one. --set switches outputs first (with the write key\n"
         "while the outputs are protected), each by the number printed; the others keep their state,\n"
-        "and an output that does not read back switched fails. --watch keeps reading and prints a line whenever a state changes, until\n"
+        "and an output that does not read back switched fails. --watch keeps reading and prints a line "
+        "whenever a state changes, until\n"
         "Ctrl+C. A module without a manager, or whose manager does not answer (over Modbus RTU: is\n"
         "not among its registers), is refused with exit status 1.");
     c.Options = {

@@ -1,8 +1,8 @@
 #include "model/DIOManager.h"
 
 #include "model/ChannelTexts.h"
-#include "model/DeviceRegister.h"
 #include "model/DOChannel.h"
+#include "model/DeviceRegister.h"
 #include "model/ZUVOModule.h"
 #include "protocol/NerixModule.h"
 

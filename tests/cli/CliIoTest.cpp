@@ -118,7 +118,8 @@ TEST_F(CliIo, ListsEveryInputAndOutputAndSwitchesOutputsWithTheKey) {
     // Mistakes: an output the module does not have, a bad value, a module without a manager.
     r = Run(Io({QStringLiteral("--set"), QStringLiteral("9=1")}));
     EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.err, QStringLiteral("dovuvavarovod-cli: KVD-DOS-BUS has no output 9: its outputs are 1 to 8\n"));
+    EXPECT_EQ(r.err,
+              QStringLiteral("dovuvavarovod-cli: KVD-DOS-BUS has no output 9: its outputs are 1 to 8\n"));
     r = Run(Io({QStringLiteral("--set"), QStringLiteral("2=on")}));
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.startsWith(QLatin1String("dovuvavarovod-cli: --set wants N=0 or N=1")))
@@ -156,7 +157,8 @@ TEST_F(CliIo, ListsTheDevicesOwnInputsAndOutputsAndSwitchesEachByItsNumber) {
     // Output 1 is not one of this device's: refused, nothing switched.
     r = Run(Io({QStringLiteral("--set"), QStringLiteral("1=0")}));
     EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.err, QStringLiteral("dovuvavarovod-cli: KVD-DIO-BUS has no output 1: its outputs are 5 to 8\n"));
+    EXPECT_EQ(r.err,
+              QStringLiteral("dovuvavarovod-cli: KVD-DIO-BUS has no output 1: its outputs are 5 to 8\n"));
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_EQ(DO(13)->State(), 1u);
 }

@@ -533,7 +533,8 @@ TEST(MainForm, EveryVisibleTextIsUkrainian) {
     TAboutForm about;
     checkWidget(&about);
     // One version: the build's, as `--version` and the manual pages give it.
-    EXPECT_TRUE(about.findChild<QLabel*>(QStringLiteral("AboutText"))->text().contains(QLatin1String(DVV_VERSION)))
+    EXPECT_TRUE(
+        about.findChild<QLabel*>(QStringLiteral("AboutText"))->text().contains(QLatin1String(DVV_VERSION)))
         << about.findChild<QLabel*>(QStringLiteral("AboutText"))->text().toStdString();
     EXPECT_TRUE(about.findChild<QLabel*>(QStringLiteral("AboutText"))
                     ->text()

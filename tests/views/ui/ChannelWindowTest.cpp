@@ -196,6 +196,14 @@ TEST(ChannelWindowKit, ASettingTheDeviceRefusesGoesBackToTheDevicesValueAndTheWi
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[1].contains(QStringLiteral("канал №13"))) << messages[1].toStdString();
     EXPECT_TRUE(messages[1].endsWith(QStringLiteral("Вікно знову показує значення пристрою.")));
+
+    // With the catalogue the channel is named as the properties window and `info` list it.
+    SetCurrentLanguage(liEnglish);
+    BuildDeviceRegister(rig.context.DeviceRegister);
+    EXPECT_FALSE(window.Apply(3));
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_TRUE(messages[2].contains(QStringLiteral("KVD-DIO-BUS 0x01, Discrete output channel №5: ")))
+        << messages[2].toStdString();
 }
 
 } // namespace

@@ -282,7 +282,8 @@ TEST(DIOManagerWindow, LiteModeRefusesTheFlashSaveAndAnUnreadableManagerSaysSo) 
     EXPECT_FALSE(form.Execute(*rig.module, rig.device));
     EXPECT_FALSE(shown);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Error reading the inputs and outputs\nKVD-DIO-BUS 0x01")))
+    EXPECT_TRUE(
+        messages[0].startsWith(QStringLiteral("Error reading the inputs and outputs\nKVD-DIO-BUS 0x01")))
         << messages[0].toStdString();
 }
 

@@ -7,10 +7,10 @@
 #include "options/AdminOptions.h"
 #include "shell/Dm.h"
 #include "support/ScriptedDevice.h"
-#include "views/kit/ChannelWindows.h"
 #include "views/device/DeviceService.h"
 #include "views/device/ui/DevicePropsForm.h"
 #include "views/device/ui/DeviceServiceDlg.h"
+#include "views/kit/ChannelWindows.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -28,8 +28,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
-#include <QTreeWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -171,9 +171,11 @@ TEST(SequenceEditor, ATypedValueIsKeptOrTheValueToBeWrittenIsShownFirst) {
     editor.NewBtnClick();
     EXPECT_EQ(editor.Sequence().Durations, (std::vector<quint16>{3, 3, 50}));
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[0], QStringLiteral("The device counts a period in steps of 100 ms: 00:00:00, 250 cannot "
-                                          "be kept, 00:00:00, 300 will be written"));
-    EXPECT_TRUE(messages[1].contains(QStringLiteral("00:00:04, 950 cannot be kept, 00:00:05, 0 will be written")))
+    EXPECT_EQ(messages[0],
+              QStringLiteral("The device counts a period in steps of 100 ms: 00:00:00, 250 cannot "
+                             "be kept, 00:00:00, 300 will be written"));
+    EXPECT_TRUE(
+        messages[1].contains(QStringLiteral("00:00:04, 950 cannot be kept, 00:00:05, 0 will be written")))
         << messages[1].toStdString();
     EXPECT_EQ(editor.PeriodList->topLevelItem(1)->text(1), QStringLiteral("00:00:00, 300"));
 }
@@ -302,7 +304,8 @@ TEST_F(DiscreteWindows, TheTitleNumbersTheOutputAsTheListDoes) {
     EXPECT_FALSE(form.Execute());
     EXPECT_FALSE(shown);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("KVD-DIO-BUS 0x01, channel №5: "))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("KVD-DIO-BUS 0x01, channel №5: ")))
+        << messages[0].toStdString();
 }
 
 TEST_F(DiscreteWindows, ClosingAfterAPlaybackStopsTheStatusPolling) {
@@ -441,7 +444,8 @@ TEST_F(DiscreteWindows, AnInputIsNumberedAsTheListDoesAndASilentOneIsTold) {
     dm.Bus.SetInputTimeout(40);
     EXPECT_FALSE(form.Load());
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("KVD-P340-BUS 0x01, channel №1: "))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("KVD-P340-BUS 0x01, channel №1: ")))
+        << messages[0].toStdString();
 }
 
 TEST_F(DiscreteWindows, InputResponseTimeAndLineBreakCheck) {

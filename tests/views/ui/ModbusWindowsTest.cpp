@@ -21,6 +21,7 @@
 #include "views/kit/ChannelWindows.h"
 #include "views/special/ui/SMDlg.h"
 
+#include "support/LineContext.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -29,7 +30,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
-#include "support/LineContext.h"
 
 #include <gtest/gtest.h>
 

@@ -20,10 +20,10 @@
 #include "support/PtyBridge.h"
 #include "support/ScriptedDevice.h"
 #include "views/analog/AnalogInputSelector.h"
-#include "views/kit/ChannelWindows.h"
-#include "views/discrete/ui/DIOManagerForm.h"
 #include "views/device/ui/DevicePropsForm.h"
 #include "views/device/ui/HealthControllerDlg.h"
+#include "views/discrete/ui/DIOManagerForm.h"
+#include "views/kit/ChannelWindows.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 
 #include "localization/ConfigTransferLanguage.h"
 #include "model/DeviceRegister.h"
-#include "model/ZUVOModule.h"
 #include "model/WindowContext.h"
+#include "model/ZUVOModule.h"
 #include "views/device/ConfigTransfer.h"
 
 #include <QApplication>

@@ -5,14 +5,14 @@
 #include "localization/DeviceViewsLanguage.h"
 #include "model/BusSettings.h"
 #include "model/DeviceRegister.h"
+#include "model/WindowContext.h"
 #include "model/ZUVOModule.h"
 #include "options/AdminOptions.h"
 #include "platform/ui/DialogTitle.h"
-#include "model/WindowContext.h"
-#include "views/kit/ChannelWindows.h"
 #include "views/device/DeviceService.h"
 #include "views/device/ui/ConfigTransferUi.h"
 #include "views/device/ui/DeviceServiceDlg.h"
+#include "views/kit/ChannelWindows.h"
 
 #include <QAction>
 #include <QApplication>

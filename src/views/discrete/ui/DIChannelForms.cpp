@@ -1,16 +1,16 @@
 #include "views/discrete/ui/DIChannelForms.h"
 
 #include "bus/AccessPoint.h"
-#include "localization/DiscreteChannelLanguage.h"
 #include "localization/CommonWordsLanguage.h"
+#include "localization/DiscreteChannelLanguage.h"
 #include "model/BusSettings.h"
 #include "model/DIChannel.h"
 #include "model/DIOManager.h"
 #include "model/DeviceRegister.h"
+#include "model/WindowContext.h"
 #include "model/ZUVOModule.h"
 #include "platform/ProcessTimer.h"
 #include "platform/ui/DialogTitle.h"
-#include "model/WindowContext.h"
 #include "views/analog/AnalogInputGenerator.h"
 #include "views/kit/ChannelWindows.h"
 
@@ -442,8 +442,8 @@ void TDIChannelForm::UpdateLanguage() {
     const QString module = Words().Module;
     const QString channel = Words().Channel;
     if (Context().CurrentDevice && FInput)
-        setWindowTitle(module + QStringLiteral(": ") + Context().CurrentDevice->ModelName + QStringLiteral(".") +
-                       channel + (didc ? QStringLiteral("№") : QStringLiteral(" №")) +
+        setWindowTitle(module + QStringLiteral(": ") + Context().CurrentDevice->ModelName +
+                       QStringLiteral(".") + channel + (didc ? QStringLiteral("№") : QStringLiteral(" №")) +
                        QString::number(DiscreteChannelNumber(Context().CurrentDevice->TypeCode, FChannelIndex,
                                                              Context().DeviceRegister)));
     else
@@ -451,8 +451,7 @@ void TDIChannelForm::UpdateLanguage() {
     const QString address =
         Context().CurrentDevice ? HexAddressText(quint8(Context().CurrentDevice->Address)) : QString();
     lbAddress->setText(Words().DeviceAddress + QStringLiteral(": ") + address);
-    lbRate->setText(Words().BaudRate + QStringLiteral(": br") +
-                    QString::number(Context().BusBaudRate()));
+    lbRate->setText(Words().BaudRate + QStringLiteral(": br") + QString::number(Context().BusBaudRate()));
     lbStatus->setText((didc ? d.Status : t.Status) + QStringLiteral(":"));
     StatusLb->setText(StateText(FShown));
     lbTimeResponse->setText((didc ? d.ResponseTime : t.ResponceTime) + QStringLiteral(", ") + Words().Ms +
@@ -479,8 +478,7 @@ TZUVOModule* TDIChannelForm::ExchangeModule() const {
 }
 
 QString TDIChannelForm::ObjectName() const {
-    return Words().Channel.toLower() + QStringLiteral(" №") +
-           QString::number(DiscreteChannelNumber(Context().CurrentTypeCode(), Context().CurrentChannel,
+    return NumberedChannel(DiscreteChannelNumber(Context().CurrentTypeCode(), Context().CurrentChannel,
                                                  Context().DeviceRegister));
 }
 
@@ -511,7 +509,8 @@ bool TDIChannelForm::OpenChannel(QString&, QString& Reason) {
     TZUVOModule* module = Context().CurrentModule;
     const quint32 type = Context().CurrentTypeCode();
     const int index = DIInputIndexFor(FWindow, type, Context().CurrentChannel);
-    TDIChannel* input = module && Context().CurrentDevice && index >= 0 ? module->DiscreteInput(index) : nullptr;
+    TDIChannel* input =
+        module && Context().CurrentDevice && index >= 0 ? module->DiscreteInput(index) : nullptr;
     if (!input) {
         Reason = DIWindowName(FWindow);
         return false;

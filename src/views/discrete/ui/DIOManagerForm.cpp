@@ -420,7 +420,8 @@ void TDIOManagerForm::Button2Click() {
 
 // --- TDIOManagerExtDlg -------------------------------------------------------------------------
 
-TDIOManagerExtDlg::TDIOManagerExtDlg(TWindowContext& Context, QWidget* parent) : TChannelWindow(Context, parent) {
+TDIOManagerExtDlg::TDIOManagerExtDlg(TWindowContext& Context, QWidget* parent)
+    : TChannelWindow(Context, parent) {
     setObjectName(QStringLiteral("DIOManagerExtDlg"));
     OutputPanel = new QWidget(this);
     InputPanel = new QWidget(this);

@@ -1,19 +1,19 @@
 #include "views/discrete/ui/DOChannelForms.h"
 
 #include "bus/AccessPoint.h"
+#include "localization/CommonWordsLanguage.h"
 #include "localization/DiscreteChannelLanguage.h"
 #include "model/BusSettings.h"
 #include "model/DIOManager.h"
 #include "model/DOChannel.h"
 #include "model/DeviceRegister.h"
+#include "model/WindowContext.h"
 #include "model/ZUVOModule.h"
-#include "localization/CommonWordsLanguage.h"
 #include "platform/ProcessTimer.h"
 #include "platform/Ticks.h"
 #include "platform/ui/DialogTitle.h"
-#include "model/WindowContext.h"
-#include "views/kit/ChannelWindows.h"
 #include "views/discrete/ui/SequenceEditor.h"
+#include "views/kit/ChannelWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -219,8 +219,8 @@ void TDOChannelForm::UpdateLanguage() {
     const auto& t = Texts();
     const QString blanks = FWindow == TDOWindow::KVD_DO ? QStringLiteral("  №") : QStringLiteral(" №");
     if (Context().CurrentDevice && FOutput)
-        setWindowTitle(Words().Module + QStringLiteral(": ") + Context().CurrentDevice->ModelName + QStringLiteral(".") +
-                       Words().Channel + blanks +
+        setWindowTitle(Words().Module + QStringLiteral(": ") + Context().CurrentDevice->ModelName +
+                       QStringLiteral(".") + Words().Channel + blanks +
                        QString::number(DiscreteChannelNumber(Context().CurrentDevice->TypeCode, FChannelIndex,
                                                              Context().DeviceRegister)));
     else
@@ -251,9 +251,8 @@ TZUVOModule* TDOChannelForm::ExchangeModule() const {
 }
 
 QString TDOChannelForm::ObjectName() const {
-    const quint32 type = Context().CurrentTypeCode();
-    return Words().Channel.toLower() + QStringLiteral(" №") +
-           QString::number(DiscreteChannelNumber(type, Context().CurrentChannel, Context().DeviceRegister));
+    return NumberedChannel(DiscreteChannelNumber(Context().CurrentTypeCode(), Context().CurrentChannel,
+                                                 Context().DeviceRegister));
 }
 
 void TDOChannelForm::ShowMode() {
@@ -280,7 +279,8 @@ bool TDOChannelForm::OpenChannel(QString& What, QString& Reason) {
     TZUVOModule* module = Context().CurrentModule;
     const quint32 type = Context().CurrentTypeCode();
     const int index = DOOutputIndexFor(FWindow, type, Context().CurrentChannel);
-    TDOChannel* output = module && Context().CurrentDevice && index >= 0 ? module->DiscreteOutput(index) : nullptr;
+    TDOChannel* output =
+        module && Context().CurrentDevice && index >= 0 ? module->DiscreteOutput(index) : nullptr;
     if (!output) {
         Reason = DOWindowName(FWindow);
         return false;

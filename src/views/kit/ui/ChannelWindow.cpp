@@ -34,7 +34,19 @@ TZUVOModule* TChannelWindow::ExchangeModule() const {
 }
 
 QString TChannelWindow::ObjectName() const {
-    return Words().Channel.toLower() + QStringLiteral(" №") + QString::number(FContext.CurrentChannel + 1);
+    // As the device properties window names the channel: by its catalogue name where that carries
+    // the number the module's labels give it, else by its row.
+    const TDeviceRegisterRecord* record = FContext.DeviceRegister.FindByType(FContext.CurrentTypeCode());
+    if (record && FContext.CurrentChannel >= 0 && FContext.CurrentChannel < record->Channels.Count()) {
+        const QString name = record->Channels.Items(FContext.CurrentChannel)->Name;
+        if (name.contains(QStringLiteral("№")))
+            return name;
+    }
+    return NumberedChannel(FContext.CurrentChannel + 1);
+}
+
+QString TChannelWindow::NumberedChannel(int Number) {
+    return Words().Channel.toLower() + QStringLiteral(" №") + QString::number(Number);
 }
 
 bool TChannelWindow::Idle() const {

@@ -71,8 +71,11 @@ protected:
     virtual void Poll() {}
     // The module the window talks through: its access point tells whether the bus is free.
     virtual TZUVOModule* ExchangeModule() const;
-    // The object as a message names it ("channel №3"); the current channel's number by default.
+    // The object as a message names it: the current channel as the properties window lists it
+    // ("Discrete output channel №5", else "channel №13" by its row).
     virtual QString ObjectName() const;
+    // "channel №N" in the current language.
+    static QString NumberedChannel(int Number);
 
     // Runs Work as one exchange under the busy cursor. False without running it when another
     // exchange runs (nothing shown: the click or tick gives way), and false after showing the

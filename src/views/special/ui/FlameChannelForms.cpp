@@ -9,9 +9,9 @@
 #include "model/DeviceRegister.h"
 #include "model/Helper.h"
 #include "model/SensorChannelModules.h"
+#include "model/WindowContext.h"
 #include "platform/ProcessTimer.h"
 #include "platform/ui/DialogTitle.h"
-#include "model/WindowContext.h"
 #include "views/kit/ChannelWindows.h"
 
 #include <QCheckBox>
@@ -766,7 +766,8 @@ void RegisterFlameChannelWindow(TFlameChannelForm& Form) {
 // ---------------------------------------------------------------------------------------------------
 // The photosensor channel window
 
-TFotoSensorChannelForm::TFotoSensorChannelForm(TWindowContext& Dm, QWidget* parent) : TChannelWindow(Dm, parent) {
+TFotoSensorChannelForm::TFotoSensorChannelForm(TWindowContext& Dm, QWidget* parent)
+    : TChannelWindow(Dm, parent) {
     setObjectName(QStringLiteral("TFotoSensorChannelForm"));
     lbAddress = new QLabel(this);
 

@@ -4,10 +4,10 @@
 #include "bus/PowerRSBus.h"
 #include "localization/CommonWordsLanguage.h"
 #include "localization/ModbusMapLanguage.h"
+#include "model/WindowContext.h"
 #include "platform/FloatText.h"
 #include "platform/ProcessTimer.h"
 #include "platform/ui/DialogTitle.h"
-#include "model/WindowContext.h"
 #include "views/kit/ChannelWindows.h"
 
 #include <QApplication>
