@@ -75,7 +75,7 @@ void TInstrumentRange::Load(quint16 NewCode, bool Generator) {
 }
 
 QString TInstrumentRange::Text(double Value) const {
-    const QString value = FloatToText(Format, Value);
+    const QString value = FloatToText(ShownMask(Format), Value);
     return Unit.isEmpty() ? value : value + QLatin1Char(' ') + Unit;
 }
 

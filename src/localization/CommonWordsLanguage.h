@@ -10,7 +10,7 @@
 #define DVV_COMMON_WORDS(X)                                                                                       \
     X(Ok) X(Apply) X(Cancel) X(Close) X(Start) X(Stop) X(Yes) X(No) X(Save) X(Default) X(Change) X(Browse)         \
     X(Module) X(Channel) X(DeviceAddress) X(BaudRate) X(Ms)                                                       \
-    X(NoAnswer) X(Refused) X(ShownAgain) X(Written) X(WrittenFailed) X(NotOpened)
+    X(NoAnswer) X(Refused) X(ShownAgain) X(Written) X(WrittenFailed) X(NotOpened) X(LineBusy)
 // clang-format on
 
 struct TCommonWordsLanguage : TAppLocalization {

@@ -30,6 +30,7 @@ const TCommonWordsLocalization::TRow kRows[] = {
     {&W::Written, {"Written to the device", "Записано в устройство", "Записано в пристрій", "In das Gerät geschrieben", "Escrito en el dispositivo", "Écrit dans l'appareil"}},
     {&W::WrittenFailed, {"The device did not take the new value", "Устройство не приняло новое значение", "Пристрій не прийняв нове значення", "Das Gerät hat den neuen Wert nicht übernommen", "El dispositivo no aceptó el nuevo valor", "L'appareil n'a pas accepté la nouvelle valeur"}},
     {&W::NotOpened, {"The window cannot open", "Окно не может открыться", "Вікно не може відкритися", "Das Fenster kann nicht geöffnet werden", "La ventana no puede abrirse", "La fenêtre ne peut pas s'ouvrir"}},
+    {&W::LineBusy, {"The line stayed busy with another exchange; nothing was sent", "Линия осталась занята другим обменом; ничего не отправлено", "Лінія лишалася зайнятою іншим обміном; нічого не надіслано", "Die Leitung blieb mit einem anderen Austausch belegt; nichts wurde gesendet", "La línea siguió ocupada con otro intercambio; no se envió nada", "La ligne est restée occupée par un autre échange ; rien n'a été envoyé"}},
 };
 // clang-format on
 

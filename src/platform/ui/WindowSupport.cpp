@@ -20,6 +20,14 @@ void ShowMessage(QWidget* Parent, const TMessageHook& Hook, const QString& Text)
     QMessageBox::warning(Parent, TitleOf(Parent), Text);
 }
 
+void ShowInformation(QWidget* Parent, const TMessageHook& Hook, const QString& Text) {
+    if (Hook) {
+        Hook(Text);
+        return;
+    }
+    QMessageBox::information(Parent, TitleOf(Parent), Text);
+}
+
 bool AskQuestion(QWidget* Parent, const TQuestionHook& Hook, const QString& Text) {
     if (Hook)
         return Hook(Text);

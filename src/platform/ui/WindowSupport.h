@@ -16,6 +16,8 @@ using TFileNameHook = std::function<QString(bool Save, const QString& Suggested)
 using TRunDialogHook = std::function<int(QDialog& Dialog)>;
 
 void ShowMessage(QWidget* Parent, const TMessageHook& Hook, const QString& Text);
+// The same for news that is not a warning (what was written): an information box.
+void ShowInformation(QWidget* Parent, const TMessageHook& Hook, const QString& Text);
 // True for "Yes".
 bool AskQuestion(QWidget* Parent, const TQuestionHook& Hook, const QString& Text);
 // The file the user chose (empty: none). Filter as QFileDialog takes it.

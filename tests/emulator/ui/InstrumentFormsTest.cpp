@@ -74,8 +74,9 @@ TEST_F(Instruments, TheGeneratorOffersAnalogInputsAndFeedsTheMiddleOfTheRange) {
         EXPECT_FLOAT_EQ(channel->Input(), float((low + high) / 2));
     }
     EXPECT_EQ(form.Range().Code, 48);
+    // The range's format without the zeros that only pad the whole part ("1.5000", not "01.5000").
     EXPECT_EQ(form.SignalValue->text(),
-              FloatToText(QStringLiteral("00.0000"), (low + high) / 2) + QLatin1Char(' ') + RangeUnit(48));
+              FloatToText(QStringLiteral("0.0000"), (low + high) / 2) + QLatin1Char(' ') + RangeUnit(48));
     EXPECT_EQ(form.Chart->PointCount(0), 5);
     EXPECT_EQ(form.Chart->PointCount(1), 5);
 
@@ -164,7 +165,7 @@ TEST_F(Instruments, TheTesterShowsWhatAClientWroteInTheRangesFormat) {
     form.TimerTimer();
     EXPECT_EQ(form.Range().Code, 154);
     EXPECT_EQ(form.ValueLbl->text(),
-              FloatToText(QStringLiteral("000.000"), 12.3456f) + QLatin1Char(' ') + RangeUnit(154));
+              FloatToText(QStringLiteral("0.000"), 12.3456f) + QLatin1Char(' ') + RangeUnit(154));
     ASSERT_TRUE(WriteReg(manager, 1, 2, 0, FloatBits(-1.5f)));
     form.TimerTimer();
     EXPECT_EQ(form.Chart->PointCount(0), 2);

@@ -313,6 +313,8 @@ TEST_F(AnalogInputWindow, MeasuringTickByTickAndClosingStopsItFirst) {
     ASSERT_TRUE(form.Load(*channel));
     form.show();
     QApplication::processEvents();
+    // No temperature is shown before the device has given one.
+    EXPECT_EQ(form.TemperatureValue->text(), QStringLiteral("— °C"));
 
     form.ResultBtn->click();
     EXPECT_TRUE(form.Measuring());

@@ -56,6 +56,7 @@ public:
             QStringLiteral("slow"));
     }
     using TChannelWindow::Exchange;
+    using TChannelWindow::WhenIdle;
 
 protected:
     bool OpenChannel(QString& What, QString&) override {
@@ -156,6 +157,19 @@ TEST(ChannelWindowKit, ThePollTimerGivesWayToAnExchangeAndStopsWithTheWindow) {
     EXPECT_FALSE(window.PolledInsideExchange);
     EXPECT_FALSE(nested);
     EXPECT_TRUE(RunUntil([&] { return window.Polls > before; }));
+
+    // A click that meets a running exchange is not lost: it runs once the exchange is over, and
+    // never inside it.
+    bool ran = false, ranInside = false;
+    QTimer::singleShot(50, [&] {
+        window.WhenIdle([&] {
+            ran = true;
+            ranInside = window.InWork;
+        });
+    });
+    EXPECT_TRUE(window.Slow(300));
+    EXPECT_TRUE(RunUntil([&] { return ran; }));
+    EXPECT_FALSE(ranInside);
     window.reject();
     EXPECT_FALSE(window.PollTimer()->Running());
     const int atClose = window.Polls;

@@ -595,40 +595,20 @@ void TAiSimpleChannelForm::ADCAverageBtnClick() {
         return;
     const float cutoff = AdcAverageDlg->Cutoff();
     const quint16 response = AdcAverageDlg->ResponseTime();
-    ApplySetting(
+    // Only what changed goes to the device: each write marks its settings as changed.
+    std::vector<int> steps;
+    if (cutoff != FChannel->FilterCutoff)
+        steps.push_back(ssFilterCutoff);
+    if (response != FChannel->ResponseTime)
+        steps.push_back(ssResponseTime);
+    ApplyChannelSteps(
+        *FChannel, steps,
         [this, cutoff, response] {
-            const float oldCutoff = FChannel->FilterCutoff;
-            const quint16 oldResponse = FChannel->ResponseTime;
-            QString error;
-            // Only what changed goes to the device: each write marks its settings as changed.
-            bool ok = true;
-            if (cutoff != oldCutoff) {
-                FChannel->FilterCutoff = cutoff;
-                ok = FChannel->WriteSettings(ssFilterCutoff, error);
-            }
-            if (ok && response != oldResponse) {
-                FChannel->ResponseTime = response;
-                ok = FChannel->WriteSettings(ssResponseTime, error);
-            }
-            if (!ok) {
-                FChannel->FilterCutoff = oldCutoff;
-                FChannel->ResponseTime = oldResponse;
-            }
-            return ok;
+            FChannel->FilterCutoff = cutoff;
+            FChannel->ResponseTime = response;
         },
-        [this] {
-            QString error;
-            const float cutoff = FChannel->FilterCutoff;
-            const quint16 response = FChannel->ResponseTime;
-            const bool ok = FChannel->ReadSettings(ssFilterCutoff, error) &&
-                            FChannel->ReadSettings(ssResponseTime, error);
-            if (!ok) {
-                FChannel->FilterCutoff = cutoff;
-                FChannel->ResponseTime = response;
-            }
-            return ok;
-        },
-        [this] { ShowSettings(); }, ChannelTexts().WriteFilterCutoff);
+        [this] { ShowSettings(); }, ChannelTexts().WriteFilterCutoff, FChannel->FilterCutoff,
+        FChannel->ResponseTime);
 }
 
 void TAiSimpleChannelForm::UserPolynomBtnClick() {
@@ -650,25 +630,9 @@ void TAiSimpleChannelForm::UserPolynomBtnClick() {
     if (RunDialog(*PolynomDlg) != QDialog::Accepted)
         return;
     const auto coefficients = PolynomDlg->Coefficients();
-    ApplySetting(
-        [this, coefficients] {
-            const auto old = FChannel->Polynomial;
-            FChannel->Polynomial = coefficients;
-            QString error;
-            if (FChannel->WriteSettings(ssPolynomial, error))
-                return true;
-            FChannel->Polynomial = old;
-            return false;
-        },
-        [this] {
-            const auto known = FChannel->Polynomial;
-            QString error;
-            if (FChannel->ReadSettings(ssPolynomial, error))
-                return true;
-            FChannel->Polynomial = known;
-            return false;
-        },
-        [] {}, ChannelTexts().WritePolynomial);
+    ApplyChannelSteps(
+        *FChannel, {ssPolynomial}, [this, coefficients] { FChannel->Polynomial = coefficients; }, [] {},
+        ChannelTexts().WritePolynomial, FChannel->Polynomial);
 }
 
 void TAiSimpleChannelForm::AlgBtnClick() {
@@ -693,30 +657,13 @@ void TAiSimpleChannelForm::LedIndicatorBtnClick() {
         return;
     const float low = LedLimitDlg->Low();
     const float high = LedLimitDlg->High();
-    ApplySetting(
+    ApplyChannelSteps(
+        *FChannel, {ssLedLimits},
         [this, low, high] {
-            const float oldLow = FChannel->LedLow;
-            const float oldHigh = FChannel->LedHigh;
             FChannel->LedLow = low;
             FChannel->LedHigh = high;
-            QString error;
-            if (FChannel->WriteSettings(ssLedLimits, error))
-                return true;
-            FChannel->LedLow = oldLow;
-            FChannel->LedHigh = oldHigh;
-            return false;
         },
-        [this] {
-            const float low = FChannel->LedLow;
-            const float high = FChannel->LedHigh;
-            QString error;
-            if (FChannel->ReadSettings(ssLedLimits, error))
-                return true;
-            FChannel->LedLow = low;
-            FChannel->LedHigh = high;
-            return false;
-        },
-        [this] { ShowLimits(); }, ChannelTexts().WriteLedLimits);
+        [this] { ShowLimits(); }, ChannelTexts().WriteLedLimits, FChannel->LedLow, FChannel->LedHigh);
 }
 
 void TAiSimpleChannelForm::GeneratorBtnClick() {

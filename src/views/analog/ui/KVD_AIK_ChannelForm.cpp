@@ -344,7 +344,8 @@ bool TKVD_AIK_ChannelForm::Load(TSimpleChannel& Channel) {
     FChannel = &Channel;
     FChannelIndex = FDm.CurrentChannel;
     FSupport = TAiChannelSupport();
-    TemperatureValue->setText(TemperatureText(0) + QStringLiteral(" °C"));
+    // Nothing is shown that was not read: the temperature comes with the first measuring tick.
+    TemperatureValue->setText(QStringLiteral("— °C"));
     if (FDm.CurrentDevice)
         AddressValue->setText(HexAddressText(FDm.CurrentDevice->Address));
     BaudRateValue->setText(QStringLiteral("br") + QString::number(FDm.BusBaudRate()));
@@ -704,39 +705,17 @@ void TKVD_AIK_ChannelForm::ADCAverageBtnClick() {
         return;
     const float cutoff = FilterDlg->Cutoff();
     const quint16 response = FilterDlg->ResponseTime();
-    ApplySetting(
+    ApplyChannelSteps(
+        *FChannel, {ssFilterCutoff, ssResponseTime},
         [this, cutoff, response] {
-            const float oldCutoff = FChannel->FilterCutoff;
-            const quint16 oldResponse = FChannel->ResponseTime;
-            QString error;
-            FChannel->FilterCutoff = cutoff;
-            bool ok = FChannel->WriteSettings(ssFilterCutoff, error);
-            if (ok) {
-                FChannel->ResponseTime = response;
-                ok = FChannel->WriteSettings(ssResponseTime, error);
-            }
-            if (!ok) {
-                FChannel->FilterCutoff = oldCutoff;
-                FChannel->ResponseTime = oldResponse;
-            }
-            return ok;
-        },
-        [this] {
-            const float cutoff = FChannel->FilterCutoff;
-            const quint16 response = FChannel->ResponseTime;
-            QString error;
-            if (FChannel->ReadSettings(ssFilterCutoff, error) &&
-                FChannel->ReadSettings(ssResponseTime, error))
-                return true;
             FChannel->FilterCutoff = cutoff;
             FChannel->ResponseTime = response;
-            return false;
         },
         [this] {
             ShowCutoff();
             ResponseTimeValue->setText(QString::number(FChannel->ResponseTime));
         },
-        ChannelTexts().WriteFilterCutoff);
+        ChannelTexts().WriteFilterCutoff, FChannel->FilterCutoff, FChannel->ResponseTime);
 }
 
 void TKVD_AIK_ChannelForm::UserPolynomBtnClick() {
@@ -760,25 +739,9 @@ void TKVD_AIK_ChannelForm::UserPolynomBtnClick() {
     if (RunDialog(*PolynomDlg) != QDialog::Accepted || !CanWrite())
         return;
     const auto coefficients = PolynomDlg->Coefficients();
-    ApplySetting(
-        [this, coefficients] {
-            const auto old = FChannel->Polynomial;
-            FChannel->Polynomial = coefficients;
-            QString error;
-            if (FChannel->WriteSettings(ssPolynomial, error))
-                return true;
-            FChannel->Polynomial = old;
-            return false;
-        },
-        [this] {
-            const auto known = FChannel->Polynomial;
-            QString error;
-            if (FChannel->ReadSettings(ssPolynomial, error))
-                return true;
-            FChannel->Polynomial = known;
-            return false;
-        },
-        [] {}, ChannelTexts().WritePolynomial);
+    ApplyChannelSteps(
+        *FChannel, {ssPolynomial}, [this, coefficients] { FChannel->Polynomial = coefficients; }, [] {},
+        ChannelTexts().WritePolynomial, FChannel->Polynomial);
 }
 
 void TKVD_AIK_ChannelForm::LedIndicatorBtnClick() {
@@ -790,30 +753,13 @@ void TKVD_AIK_ChannelForm::LedIndicatorBtnClick() {
         return;
     const float low = LedLimitDlg->Low();
     const float high = LedLimitDlg->High();
-    ApplySetting(
+    ApplyChannelSteps(
+        *FChannel, {ssLedLimits},
         [this, low, high] {
-            const float oldLow = FChannel->LedLow;
-            const float oldHigh = FChannel->LedHigh;
             FChannel->LedLow = low;
             FChannel->LedHigh = high;
-            QString error;
-            if (FChannel->WriteSettings(ssLedLimits, error))
-                return true;
-            FChannel->LedLow = oldLow;
-            FChannel->LedHigh = oldHigh;
-            return false;
         },
-        [this] {
-            const float low = FChannel->LedLow;
-            const float high = FChannel->LedHigh;
-            QString error;
-            if (FChannel->ReadSettings(ssLedLimits, error))
-                return true;
-            FChannel->LedLow = low;
-            FChannel->LedHigh = high;
-            return false;
-        },
-        [this] { ShowLimits(); }, ChannelTexts().WriteLedLimits);
+        [this] { ShowLimits(); }, ChannelTexts().WriteLedLimits, FChannel->LedLow, FChannel->LedHigh);
 }
 
 // --- Flag switches ---

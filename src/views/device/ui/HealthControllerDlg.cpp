@@ -585,7 +585,7 @@ void THealthControllerDlg::ApplyBtnClick() {
                       [&] { return ReadAll(); }, [] {}, failedAt))
         return;
     FWritten = true;
-    Message(Words().Written + QStringLiteral(":\n") + Shown().join(QLatin1Char('\n')));
+    Inform(Words().Written + QStringLiteral(":\n") + Shown().join(QLatin1Char('\n')));
     accept();
 }
 

@@ -591,7 +591,8 @@ void TDIChannelForm::SetRunning(bool On) {
     } else if (FFault) {
         BlinkTimer->Start();
     }
-    TimeResponseBtn->setEnabled(!On);
+    // With the emulator the response time belongs to the emulated device's own settings.
+    TimeResponseBtn->setEnabled(!On && !Context().EmulatorActive);
     BreakLevelCheck->setEnabled(!On);
     btnChangeCnl->setEnabled(!On);
 }

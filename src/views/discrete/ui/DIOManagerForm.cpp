@@ -150,10 +150,14 @@ TDIOManagerForm::TDIOManagerForm(TWindowContext& Context, TAdminOptions& Options
     layout->addWidget(AddInfoBox);
     layout->addLayout(bottom);
 
-    connect(SetLowLevelBtn, &QPushButton::clicked, this, [this] { SetLowLevelBtnClick(0); });
-    connect(SetHiLevelBtn, &QPushButton::clicked, this, [this] { SetLowLevelBtnClick(1); });
-    connect(SetDoChannels, &QPushButton::clicked, this, &TDIOManagerForm::SetDoChannelsClick);
-    connect(ToFlashBtn, &QPushButton::clicked, this, &TDIOManagerForm::ToFlashBtnClick);
+    // A click while a poll tick waits for its answer runs when the tick is over.
+    connect(SetLowLevelBtn, &QPushButton::clicked, this,
+            [this] { WhenIdle([this] { SetLowLevelBtnClick(0); }); });
+    connect(SetHiLevelBtn, &QPushButton::clicked, this,
+            [this] { WhenIdle([this] { SetLowLevelBtnClick(1); }); });
+    connect(SetDoChannels, &QPushButton::clicked, this,
+            [this] { WhenIdle([this] { SetDoChannelsClick(); }); });
+    connect(ToFlashBtn, &QPushButton::clicked, this, [this] { WhenIdle([this] { ToFlashBtnClick(); }); });
     connect(Button2, &QPushButton::clicked, this, &TDIOManagerForm::Button2Click);
     connect(AddInfoCheckBox, &QCheckBox::toggled, this, &TDIOManagerForm::AddInfoCheckBoxClick);
     connect(SafeModeEdit, &QCheckBox::toggled, this, [this] {
@@ -484,9 +488,12 @@ TDIOManagerExtDlg::TDIOManagerExtDlg(TWindowContext& Context, QWidget* parent)
     resize(420, 520);
 
     connect(SpeedButtonAuto, &QPushButton::clicked, this, &TDIOManagerExtDlg::SpeedButtonAutoClick);
-    connect(SetLowLevelBtn, &QPushButton::clicked, this, &TDIOManagerExtDlg::SetLowLevelBtnClick);
-    connect(SetHiLevelBtn, &QPushButton::clicked, this, &TDIOManagerExtDlg::SetHiLevelBtnClick);
-    connect(BitBtnRefresh, &QPushButton::clicked, this, &TDIOManagerExtDlg::BitBtnRefreshClick);
+    connect(SetLowLevelBtn, &QPushButton::clicked, this,
+            [this] { WhenIdle([this] { SetLowLevelBtnClick(); }); });
+    connect(SetHiLevelBtn, &QPushButton::clicked, this,
+            [this] { WhenIdle([this] { SetHiLevelBtnClick(); }); });
+    connect(BitBtnRefresh, &QPushButton::clicked, this,
+            [this] { WhenIdle([this] { BitBtnRefreshClick(); }); });
     connect(CloseBtn, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     connect(SafeModeEdit, &QCheckBox::toggled, this, [this] {
         if (!FShowing)
@@ -535,7 +542,8 @@ void TDIOManagerExtDlg::BuildRows() {
         h->addWidget(box);
         h->addStretch();
         h->addWidget(state);
-        connect(box, &QCheckBox::clicked, this, [this, i](bool On) { SwitchRows({int(i)}, On); });
+        connect(box, &QCheckBox::clicked, this,
+                [this, i](bool On) { WhenIdle([this, i, On] { SwitchRows({int(i)}, On); }); });
         FRowsLayout->insertWidget(FRowsLayout->count() - 1, row);
         OutputBoxes.push_back(box);
         OutputStates.push_back(state);

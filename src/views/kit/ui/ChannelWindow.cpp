@@ -8,6 +8,9 @@
 #include "platform/ExchangeGuard.h"
 #include "platform/ProcessTimer.h"
 
+#include <QTimer>
+#include <memory>
+
 bool ChannelIdle(bool Busy, const TCustomZUVOChannel* Channel) {
     if (Busy)
         return false;
@@ -144,8 +147,36 @@ bool TChannelWindow::ApplySetting(const std::function<bool()>& Write, const std:
     return ok;
 }
 
+void TChannelWindow::WhenIdle(const std::function<void()>& Action) {
+    if (Idle()) {
+        Action();
+        return;
+    }
+    // Asked again from the event loop, after the exchange under way has returned.
+    constexpr int kStepMs = 20;
+    auto retry = std::make_shared<std::function<void(int)>>();
+    *retry = [this, Action, retry](int WaitedMs) {
+        if (!isVisible())
+            return;
+        if (Idle()) {
+            Action();
+            return;
+        }
+        if (WaitedMs >= kPutOffMs) {
+            Message(Words().LineBusy);
+            return;
+        }
+        QTimer::singleShot(kStepMs, this, [retry, WaitedMs] { (*retry)(WaitedMs + kStepMs); });
+    };
+    QTimer::singleShot(kStepMs, this, [retry] { (*retry)(kStepMs); });
+}
+
 void TChannelWindow::Message(const QString& Text) {
     ShowMessage(this, OnMessage, Text);
+}
+
+void TChannelWindow::Inform(const QString& Text) {
+    ShowInformation(this, OnMessage, Text);
 }
 
 bool TChannelWindow::Question(const QString& Text) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "model/CustomZUVOChannel.h"
 #include "platform/ui/WindowSupport.h"
 
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <tuple>
+#include <vector>
 
 class TCustomZUVOChannel;
 class TProcessTimer;
@@ -88,7 +91,38 @@ protected:
     bool ApplySetting(const std::function<bool()>& Write, const std::function<bool()>& ReadBack,
                       const std::function<void()>& Show, const QString& What);
 
+    // A click that arrives while an exchange runs (a poll tick waiting for its answer) is not lost:
+    // Action runs at once when the line is free, else as soon as the running exchange is over.
+    // When the line stays busy for kPutOffMs the window says so and Action does not run.
+    static constexpr int kPutOffMs = 5000;
+    void WhenIdle(const std::function<void()>& Action);
+
+    // ApplySetting for settings steps of a channel object: Assign puts the new values in the
+    // object's Fields, the Steps are written and read back. A failed write or read leaves Fields as
+    // the device last gave them, so the window never shows, nor later writes, a value the device
+    // does not hold.
+    template <class... TFields>
+    bool ApplyChannelSteps(TCustomZUVOChannel& Channel, const std::vector<int>& Steps,
+                           const std::function<void()>& Assign, const std::function<void()>& Show,
+                           const QString& What, TFields&... Fields) {
+        const auto transfer = [&](bool Write) {
+            const auto kept = std::make_tuple(Fields...);
+            if (Write)
+                Assign();
+            QString error;
+            for (int step : Steps)
+                if (!(Write ? Channel.WriteSettings(step, error) : Channel.ReadSettings(step, error))) {
+                    std::tie(Fields...) = kept;
+                    return false;
+                }
+            return true;
+        };
+        return ApplySetting([&] { return transfer(true); }, [&] { return transfer(false); }, Show, What);
+    }
+
     void Message(const QString& Text);
+    // A message that is not a warning: what was done.
+    void Inform(const QString& Text);
     bool Question(const QString& Text);
     QString FileName(bool Save, const QString& Suggested, const QString& Filter);
     int RunDialog(QDialog& Dialog);
