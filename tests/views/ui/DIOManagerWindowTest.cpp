@@ -159,7 +159,8 @@ TEST(DIOManagerWindow, InputsModeAndTheKeyedOutputsReachAndShow) {
     bool outputsOn = false, inputShown = false, protectedWritten = false, outputsOff = false;
     WhenModal<TDIOManagerForm>([&](TDIOManagerForm* w) {
         EXPECT_TRUE(w->ToFlashBtn->isEnabled());
-        EXPECT_FALSE(w->AddInfoCheckBox->isEnabled()); // no temperature input on this model
+        EXPECT_FALSE(w->AddInfoCheckBox->isEnabled());            // no temperature input on this model
+        EXPECT_EQ(w->TemperatureLb->text(), QStringLiteral("—")); // nothing made up where nothing was read
         w->SetHiLevelBtn->click();
         outputsOn = RunUntil([&] {
             for (int c = 12; c <= 15; ++c)

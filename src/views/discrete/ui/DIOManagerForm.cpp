@@ -28,6 +28,9 @@
 
 namespace {
 
+// What a value the device has not given shows.
+const QString kNotRead = QStringLiteral("—");
+
 const TDIDC_ExtChannelUnitLanguage& Texts() {
     return DIOManagerLanguage().Texts(CurrentLanguage());
 }
@@ -115,7 +118,7 @@ TDIOManagerForm::TDIOManagerForm(TWindowContext& Context, TAdminOptions& Options
     AddInfoBox = new QGroupBox(this);
     AddInfoCheckBox = new QCheckBox(AddInfoBox);
     lbTemperature = new QLabel(AddInfoBox);
-    TemperatureLb = new QLabel(QStringLiteral("0"), AddInfoBox);
+    TemperatureLb = new QLabel(kNotRead, AddInfoBox);
     TemperatureLb->setMinimumWidth(70);
     TemperatureLb->setAlignment(Qt::AlignCenter);
     TemperatureLb->setAutoFillBackground(true);
@@ -253,6 +256,9 @@ bool TDIOManagerForm::Execute(TZUVOModule& Module, const TDeviceProps& Device) {
     AddInfoCheckBox->setChecked(false);
     AddInfoCheckBox->setEnabled(false);
     FShowTemperature = false;
+    // Nothing is shown that was not read: the temperature comes with the first tick that asks it.
+    TemperatureLb->setText(kNotRead);
+    TemperatureLb->setPalette(QPalette());
     BuildRows();
     UpdateLanguage();
     const bool opened = TChannelWindow::Execute();
@@ -320,7 +326,7 @@ void TDIOManagerForm::ShowTemperature() {
         p.setColor(QPalette::Window, Qt::white);
         p.setColor(QPalette::WindowText, Qt::black);
     } else {
-        TemperatureLb->setText(QStringLiteral("0"));
+        TemperatureLb->setText(kNotRead);
         p.setColor(QPalette::Window, Qt::red);
         p.setColor(QPalette::WindowText, Qt::white);
     }

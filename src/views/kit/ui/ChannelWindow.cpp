@@ -9,7 +9,6 @@
 #include "platform/ProcessTimer.h"
 
 #include <QTimer>
-#include <memory>
 
 bool ChannelIdle(bool Busy, const TCustomZUVOChannel* Channel) {
     if (Busy)
@@ -148,27 +147,24 @@ bool TChannelWindow::ApplySetting(const std::function<bool()>& Write, const std:
 }
 
 void TChannelWindow::WhenIdle(const std::function<void()>& Action) {
+    PutOff(Action, 0);
+}
+
+void TChannelWindow::PutOff(const std::function<void()>& Action, int WaitedMs) {
+    // Asked again from the event loop, after the exchange under way has returned; a window closed
+    // meanwhile does nothing.
+    constexpr int kStepMs = 20;
+    if (WaitedMs > 0 && !isVisible())
+        return;
     if (Idle()) {
         Action();
         return;
     }
-    // Asked again from the event loop, after the exchange under way has returned.
-    constexpr int kStepMs = 20;
-    auto retry = std::make_shared<std::function<void(int)>>();
-    *retry = [this, Action, retry](int WaitedMs) {
-        if (!isVisible())
-            return;
-        if (Idle()) {
-            Action();
-            return;
-        }
-        if (WaitedMs >= kPutOffMs) {
-            Message(Words().LineBusy);
-            return;
-        }
-        QTimer::singleShot(kStepMs, this, [retry, WaitedMs] { (*retry)(WaitedMs + kStepMs); });
-    };
-    QTimer::singleShot(kStepMs, this, [retry] { (*retry)(kStepMs); });
+    if (WaitedMs >= kPutOffMs) {
+        Message(Words().LineBusy);
+        return;
+    }
+    QTimer::singleShot(kStepMs, this, [this, Action, WaitedMs] { PutOff(Action, WaitedMs + kStepMs); });
 }
 
 void TChannelWindow::Message(const QString& Text) {

@@ -130,6 +130,8 @@ protected:
     void done(int Result) override;
 
 private:
+    void PutOff(const std::function<void()>& Action, int WaitedMs);
+
     TWindowContext& FContext;
     TProcessTimer* FPollTimer = nullptr;
     bool FBusy = false;
