@@ -25,10 +25,10 @@
 #include "views/discrete/ui/DIOManagerForm.h"
 #include "views/discrete/ui/DOChannelForms.h"
 #include "views/kit/ChannelWindows.h"
-#include "views/special/ui/FlameChannelForms.h"
-#include "views/special/ui/KvdRsDlg.h"
-#include "views/special/ui/KvdTcDlg.h"
-#include "views/special/ui/SMDlg.h"
+#include "views/sensors/ui/FlameChannelForms.h"
+#include "views/sensors/ui/KvdRsDlg.h"
+#include "views/sensors/ui/KvdTcDlg.h"
+#include "views/sensors/ui/SMDlg.h"
 
 #include <QApplication>
 #include <QDir>

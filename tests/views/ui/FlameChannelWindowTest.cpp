@@ -1,6 +1,6 @@
 // The flame controller and photosensor windows, driven offscreen against a scripted device on a
 // pseudo-terminal that keeps the objects' properties and their sequential lists.
-#include "views/special/ui/FlameChannelForms.h"
+#include "views/sensors/ui/FlameChannelForms.h"
 
 #include "ViewsUiSupport.h"
 #include "localization/ChannelLanguage.h"

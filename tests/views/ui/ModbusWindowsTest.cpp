@@ -19,7 +19,7 @@
 #include "views/device/PropertySheet.h"
 #include "views/device/ui/PropertySheetDlg.h"
 #include "views/kit/ChannelWindows.h"
-#include "views/special/ui/SMDlg.h"
+#include "views/sensors/ui/SMDlg.h"
 
 #include "support/LineContext.h"
 #include <QCheckBox>

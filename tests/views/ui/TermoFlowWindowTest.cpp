@@ -1,7 +1,7 @@
 // The temperature and flowmeter channel windows, driven offscreen against a scripted device on a
 // pseudo-terminal that keeps every channel's properties and logs the requests it gets.
-#include "views/special/ui/KvdRsDlg.h"
-#include "views/special/ui/KvdTcDlg.h"
+#include "views/sensors/ui/KvdRsDlg.h"
+#include "views/sensors/ui/KvdTcDlg.h"
 
 #include "ViewsUiSupport.h"
 #include "localization/CommonWordsLanguage.h"
@@ -11,7 +11,7 @@
 #include "shell/Dm.h"
 #include "support/ScriptedDevice.h"
 #include "support/SensorDevice.h"
-#include "views/special/SensorChannelTables.h"
+#include "views/sensors/SensorChannelTables.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "views/special/ui/FlameChannelForms.h"
+#include "views/sensors/ui/FlameChannelForms.h"
 
 #include "bus/AccessPoint.h"
 #include "localization/CommonWordsLanguage.h"

@@ -1,4 +1,4 @@
-#include "views/special/ui/SMDlg.h"
+#include "views/sensors/ui/SMDlg.h"
 
 #include "bus/AccessPoint.h"
 #include "bus/PowerRSBus.h"

@@ -1,4 +1,4 @@
-#include "views/special/SensorChannelTables.h"
+#include "views/sensors/SensorChannelTables.h"
 
 #include "model/FlowChannel.h"
 

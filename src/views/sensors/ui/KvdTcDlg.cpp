@@ -1,4 +1,4 @@
-#include "views/special/ui/KvdTcDlg.h"
+#include "views/sensors/ui/KvdTcDlg.h"
 
 #include "bus/AccessPoint.h"
 #include "localization/CommonWordsLanguage.h"
@@ -12,8 +12,8 @@
 #include "platform/ProcessTimer.h"
 #include "platform/ui/DialogTitle.h"
 #include "views/kit/ChannelWindows.h"
-#include "views/special/SensorChannelTables.h"
-#include "views/special/ui/SensorTableSupport.h"
+#include "views/sensors/SensorChannelTables.h"
+#include "views/sensors/ui/SensorTableSupport.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
