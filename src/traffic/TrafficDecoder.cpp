@@ -2,6 +2,7 @@
 
 #include "profiles/DeviceProfiles.h"
 #include "protocol/Crc16.h"
+#include "protocol/FrameLength.h"
 
 #include <bit>
 #include <cstring>
@@ -178,6 +179,40 @@ TDecodedPackage DecodePackage(TTransferProtocol Protocol, const quint8* Data, in
     else
         DecodeNerix(Data, Length, Received, Profiles, Words, result);
     return result;
+}
+
+namespace {
+
+bool CrcOk(const quint8* Data, int Length) {
+    return Data && Length >= 4 && Crc16(Data, Length) == 0;
+}
+
+bool NerixIntact(const quint8* Data, int Length) {
+    return Length == kNerixLength && CrcOk(Data, Length) && Data[1] <= 1;
+}
+
+// An intact Modbus RTU frame: a good CRC and the length its function gives a request or an answer.
+bool ModbusIntact(const quint8* Data, int Length) {
+    return CrcOk(Data, Length) &&
+           (ModbusRequestLength(Data, Length) == Length || ModbusAnswerLength(Data, Length) == Length);
+}
+
+} // namespace
+
+TTransferProtocol PackageProtocol(TTransferProtocol Line, const quint8* Data, int Length, bool* Intact) {
+    const bool modbusLine = Line == tpModbus;
+    bool intact = true;
+    TTransferProtocol protocol = modbusLine ? tpModbus : tpNerix;
+    if (modbusLine ? ModbusIntact(Data, Length) : NerixIntact(Data, Length))
+        protocol = modbusLine ? tpModbus : tpNerix;
+    else if (modbusLine ? NerixIntact(Data, Length) : ModbusIntact(Data, Length))
+        protocol = modbusLine ? tpNerix : tpModbus;
+    // A Modbus function this program does not know still has its check sum.
+    else if (!(modbusLine && CrcOk(Data, Length)))
+        intact = false;
+    if (Intact)
+        *Intact = intact;
+    return protocol;
 }
 
 bool NerixPackageCorrupted(const quint8* Data, int Length) {

@@ -44,6 +44,12 @@ struct TDecodedPackage {
 TDecodedPackage DecodePackage(TTransferProtocol Protocol, const quint8* Data, int Length, bool Received,
                               const TDeviceList* Profiles, const TTrafficWords& Words = {});
 
+// The protocol a package's bytes carry on a line whose protocol is Line (a Nerix line carries the
+// oscilloscope's Modbus reads too): Line when they make an intact frame of it, else the other
+// protocol when they make an intact frame of that, else Line. Intact tells whether they made one.
+TTransferProtocol PackageProtocol(TTransferProtocol Line, const quint8* Data, int Length,
+                                  bool* Intact = nullptr);
+
 // Nerix: not 11 bytes or a bad CRC. (Nothing is checked for Modbus RTU.)
 bool NerixPackageCorrupted(const quint8* Data, int Length);
 
