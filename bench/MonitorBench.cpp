@@ -5,10 +5,14 @@
 #include "protocol/Crc16.h"
 #include "support/PtyPair.h"
 #include "traffic/LineMonitor.h"
+#include "traffic/Pcapng.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
@@ -47,8 +51,22 @@ QByteArray ModbusTraffic() {
     return all;
 }
 
-void Run(benchmark::State& state, TTransferProtocol Protocol, const QByteArray& Traffic) {
+// With Pcap, every frame also goes to a pcapng file as monitor --pcap writes it: one packet block per
+// frame, written out after each read from the line.
+void Run(benchmark::State& state, TTransferProtocol Protocol, const QByteArray& Traffic, bool Pcap = false) {
+    QTemporaryDir dir;
     for (auto _ : state) {
+        QFile file(dir.filePath(QStringLiteral("line.pcapng")));
+        std::unique_ptr<TPcapngWriter> pcap;
+        int pcapLine = 0;
+        if (Pcap) {
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+                state.SkipWithError("cannot write the capture");
+                return;
+            }
+            pcap = std::make_unique<TPcapngWriter>(file, QStringLiteral("bench"));
+            pcapLine = pcap->AddInterface({QStringLiteral("pty"), QStringLiteral("back to back"), 115200});
+        }
         TPtyPair pty;
         const int fd = ::open(pty.SlavePath().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
         if (!pty.Ok() || fd < 0) {
@@ -64,6 +82,13 @@ void Run(benchmark::State& state, TTransferProtocol Protocol, const QByteArray& 
             intact += F.Intact ? 1 : 0;
             answers += F.Request >= 0 ? 1 : 0;
             benchmark::DoNotOptimize(F.Decoded.Nodes.size());
+            if (pcap) {
+                const auto* data = reinterpret_cast<const quint8*>(F.Data.constData());
+                const int length = int(F.Data.size());
+                pcap->AddFrame(pcapLine, monitor.Microseconds(F),
+                               F.Answer() ? TPcapDirection::Inbound : TPcapDirection::Outbound,
+                               PcapFrameKind(F.Protocol, data, length), data, length);
+            }
         };
         // The writer fills the line as fast as the terminal takes it.
         std::thread writer([&] {
@@ -86,10 +111,16 @@ void Run(benchmark::State& state, TTransferProtocol Protocol, const QByteArray& 
             if (n > 0) {
                 read += n;
                 monitor.Feed(buffer, int(n), clock.nsecsElapsed());
+                if (pcap)
+                    pcap->Flush();
             }
         }
         writer.join();
         monitor.Flush();
+        if (pcap && !pcap->Flush()) {
+            state.SkipWithError("the capture could not be written");
+            return;
+        }
         ::close(fd);
         if (frames != kFrames || intact != kFrames || answers != kFrames / 2) {
             state.SkipWithError(QStringLiteral("%1 frames, %2 intact, %3 answers")
@@ -111,11 +142,23 @@ void BM_MonitorNerixBackToBack(benchmark::State& state) {
 }
 BENCHMARK(BM_MonitorNerixBackToBack)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+void BM_MonitorNerixBackToBackPcap(benchmark::State& state) {
+    static const QByteArray traffic = NerixTraffic();
+    Run(state, tpNerix, traffic, true);
+}
+BENCHMARK(BM_MonitorNerixBackToBackPcap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 void BM_MonitorModbusBackToBack(benchmark::State& state) {
     static const QByteArray traffic = ModbusTraffic();
     Run(state, tpModbus, traffic);
 }
 BENCHMARK(BM_MonitorModbusBackToBack)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_MonitorModbusBackToBackPcap(benchmark::State& state) {
+    static const QByteArray traffic = ModbusTraffic();
+    Run(state, tpModbus, traffic, true);
+}
+BENCHMARK(BM_MonitorModbusBackToBackPcap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

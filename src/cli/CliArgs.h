@@ -82,9 +82,11 @@ struct TCliOptions {
     int DurationS = 0;
     QString OutFile;
     QString CsvFile;
-    QString AdfFile;
+    // export: the file to convert (an ADC data file, or a traffic file with --pcap) and the form.
+    QString ExportFile;
     bool ExportCsv = false;
     bool ExportTxt = false;
+    bool ExportPcap = false;
 
     // Discrete inputs and outputs: outputs to switch (numbered from 1, in the order given) and
     // whether to keep watching.
@@ -94,6 +96,8 @@ struct TCliOptions {
     // whose length is unknown.
     QString SaveFile;
     int GapMs = 20;
+    // monitor and emulate: every frame also goes to this pcapng capture ("-": standard output).
+    QString PcapFile;
 
     // Device files and converters: the words after the options ("get 2"), the file of a copy, how
     // long a read waits for bytes, the converter and its new speed.

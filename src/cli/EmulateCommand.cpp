@@ -3,6 +3,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliLine.h"
 #include "cli/CliOutput.h"
+#include "cli/CliPcap.h"
 #include "cli/CliSignals.h"
 #include "emulator/EmulatorFaults.h"
 #include "emulator/EmulatorRows.h"
@@ -12,7 +13,10 @@
 #include "model/BusSettings.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -124,10 +128,22 @@ int RunEmulate(const TCliOptions& o, TCliIo& Io) {
     }
     TVirtualDeviceManager manager;
     TEmulatorTcpServer server(manager);
-    QTextStream& out = Io.Out();
-    if (o.Log)
-        manager.OnFrame = [&out](int Direction, const quint8* Data, int Count) {
-            out << TimeStamp() << (Direction == 1 ? " RX " : " TX ") << HexBytes(Data, Count) << Qt::endl;
+    TCliPcap pcap;
+    // With the capture on standard output, the words go to standard error.
+    QTextStream& out = o.PcapFile == QLatin1String("-") ? Io.Err() : Io.Out();
+    const TTransferProtocol lineProtocol = o.Line.Protocol == tpModbus ? tpModbus : tpNerix;
+    const qint64 startUs = QDateTime::currentMSecsSinceEpoch() * 1000;
+    QElapsedTimer clock;
+    clock.start();
+    if (o.Log || !o.PcapFile.isEmpty())
+        manager.OnFrame = [&, log = o.Log](int Direction, const quint8* Data, int Count) {
+            if (log)
+                out << TimeStamp() << (Direction == 1 ? " RX " : " TX ") << HexBytes(Data, Count) << Qt::endl;
+            // The emulator is the station here: what it heard comes in, what it said goes out.
+            if (pcap.IsOpen())
+                pcap.Add(startUs + clock.nsecsElapsed() / 1000,
+                         Direction == 1 ? TPcapDirection::Inbound : TPcapDirection::Outbound,
+                         PcapFrameKind(lineProtocol, Data, Count), Data, Count);
         };
 
     TCliStopSignals stop;
@@ -160,6 +176,27 @@ int RunEmulate(const TCliOptions& o, TCliIo& Io) {
         Io.Fail(CannotOpenText(o.Line.Port, manager.LastError()));
         return kExitFailed;
     }
+    // The capture is opened once the port is known (a TCP port 0 becomes a free one) and before
+    // anything is answered: the requests wait for the event loop.
+    if (!o.PcapFile.isEmpty()) {
+        TPcapInterface interface;
+        const QString protocol = TransferProtocolName(o.Line.Protocol == tpModbus ? tpModbus : tpNerix);
+        if (o.Line.TcpListen >= 0) {
+            interface.Name = QStringLiteral("TCP port %1").arg(server.Port());
+            interface.Description =
+                QStringLiteral("%1, emulator%2")
+                    .arg(protocol, o.Line.Mbap ? QStringLiteral(" (Modbus TCP)") : QString());
+        } else {
+            interface.Name = o.Line.Port;
+            interface.Description = QStringLiteral("%1, %2 bit/s, emulator").arg(protocol).arg(o.Line.Baud);
+            interface.Speed = quint64(o.Line.Baud);
+        }
+        if (!pcap.Open(o.PcapFile, interface)) {
+            StopEmulator(manager, server);
+            Io.Fail(pcap.ErrorText());
+            return kExitFailed;
+        }
+    }
     TCliStatsSignal statsSignal;
     std::unique_ptr<QSocketNotifier> statsNotifier;
     if (statsSignal.Ok()) {
@@ -168,6 +205,19 @@ int RunEmulate(const TCliOptions& o, TCliIo& Io) {
             if (statsSignal.Take())
                 PrintStats(manager, out);
         });
+    }
+    // The capture is written out a few times a second, and a failed write ends the run.
+    bool pcapFailed = false;
+    QTimer pcapFlush;
+    if (pcap.IsOpen()) {
+        pcapFlush.setInterval(200);
+        QObject::connect(&pcapFlush, &QTimer::timeout, [&] {
+            if (!pcap.Flush()) {
+                pcapFailed = true;
+                QCoreApplication::quit();
+            }
+        });
+        pcapFlush.start();
     }
     ListDevices(manager, o, server.Port(), out);
     if (faults.Any() || o.Seed)
@@ -178,12 +228,18 @@ int RunEmulate(const TCliOptions& o, TCliIo& Io) {
     if (statsNotifier)
         statsNotifier->setEnabled(false);
     stopNotifier.setEnabled(false);
+    pcapFlush.stop();
     manager.OnFrame = nullptr;
     StopEmulator(manager, server);
     if (o.Stats)
         PrintStats(manager, out);
+    int status = kExitOk;
+    if (pcap.IsOpen() && (pcapFailed || !pcap.Flush())) {
+        Io.Fail(pcap.ErrorText());
+        status = kExitFailed;
+    }
     out << "stopped" << Qt::endl;
-    return kExitOk;
+    return status;
 }
 
 TCliCommand MakeEmulateCommand() {
@@ -237,6 +293,9 @@ TCliCommand MakeEmulateCommand() {
                                  "so that masters on pseudo-terminals see real-line timing"),
                   false,
                   SetFlag(&TCliOptions::LineTime)},
+                 PcapOption(QStringLiteral(
+                     "write every request heard (inbound) and answer given (outbound) to FILE,\n"
+                     "a pcapng capture that Wireshark opens; \"-\" writes it to standard output")),
                  {QStringLiteral("stats"),
                   {},
                   QStringLiteral("print each device's statistics on exit"),

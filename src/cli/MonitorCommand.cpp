@@ -2,6 +2,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliLine.h"
 #include "cli/CliOutput.h"
+#include "cli/CliPcap.h"
 #include "cli/CliSignals.h"
 #include "platform/PortNames.h"
 #include "platform/SerialLine.h"
@@ -59,13 +60,42 @@ int RunMonitor(const TCliOptions& o, TCliIo& Io) {
         return kExitFailed;
     }
 
+    // The capture is opened before anything is watched, so that a file that cannot be written is
+    // said at once rather than after an hour of frames.
+    TCliPcap pcap;
+    if (!o.PcapFile.isEmpty()) {
+        TPcapInterface interface;
+        interface.Name = o.Line.Port;
+        interface.Description =
+            QStringLiteral("%1, %2 bit/s, watched")
+                .arg(TransferProtocolName(o.Line.Protocol == tpModbus ? tpModbus : tpNerix))
+                .arg(o.Line.Baud);
+        interface.Speed = quint64(o.Line.Baud);
+        if (!pcap.Open(o.PcapFile, interface)) {
+            Io.Fail(pcap.ErrorText());
+            return kExitFailed;
+        }
+    }
+    // With the capture on standard output, the words go to standard error and no frame is printed.
+    const bool quiet = pcap.ToStandardOutput();
+    QTextStream& out = quiet ? Io.Err() : Io.Out();
+
     QElapsedTimer clock;
     clock.start();
     TLineMonitor monitor(o.Line.Protocol, &profiles.Devices(), QDateTime::currentDateTime(), 0);
     monitor.Framer().SetGapNs(qint64(o.GapMs) * 1'000'000);
     monitor.SetKeepPackages(!o.SaveFile.isEmpty());
-    QTextStream& out = Io.Out();
     monitor.OnFrame = [&](const TMonitorFrame& Frame) {
+        if (pcap.IsOpen()) {
+            const auto* data = reinterpret_cast<const quint8*>(Frame.Data.constData());
+            const int length = int(Frame.Data.size());
+            // The master's requests go out, the devices' answers come in, as in the traffic window.
+            pcap.Add(monitor.Microseconds(Frame),
+                     Frame.Answer() ? TPcapDirection::Inbound : TPcapDirection::Outbound,
+                     PcapFrameKind(Frame.Protocol, data, length), data, length);
+        }
+        if (quiet)
+            return;
         if (Io.Json())
             Io.PrintJson(TLineMonitor::FrameJson(Frame));
         else
@@ -78,6 +108,7 @@ int RunMonitor(const TCliOptions& o, TCliIo& Io) {
         return kExitFailed;
     }
     bool failed = false;
+    bool pcapFailed = false;
     QSocketNotifier stopNotifier(stop.Handle(), QSocketNotifier::Read);
     QObject::connect(&stopNotifier, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
     auto readAll = [&] {
@@ -90,6 +121,11 @@ int RunMonitor(const TCliOptions& o, TCliIo& Io) {
             }
             if (n < 0 || line.Failed()) {
                 failed = true;
+                QCoreApplication::quit();
+            }
+            // What came in is handed on at once: a reader on a pipe shows it live.
+            if (pcap.IsOpen() && !pcap.Flush() && !pcapFailed) {
+                pcapFailed = true;
                 QCoreApplication::quit();
             }
             return;
@@ -105,7 +141,7 @@ int RunMonitor(const TCliOptions& o, TCliIo& Io) {
         monitor.Poll(clock.nsecsElapsed());
     });
     poll.start();
-    if (Io.Json())
+    if (Io.Json() && !quiet)
         Io.PrintJson({{QStringLiteral("monitoring"), o.Line.Port},
                       {QStringLiteral("protocol"),
                        o.Line.Protocol == tpModbus ? QStringLiteral("modbus") : QStringLiteral("nerix")},
@@ -125,6 +161,12 @@ int RunMonitor(const TCliOptions& o, TCliIo& Io) {
     line.Close();
 
     int status = kExitOk;
+    if (pcap.IsOpen() && !pcap.Flush())
+        pcapFailed = true;
+    if (pcapFailed) {
+        Io.Fail(pcap.ErrorText());
+        status = kExitFailed;
+    }
     if (failed) {
         Io.Fail(QStringLiteral("%1: the line failed: %2").arg(o.Line.Port, line.ErrorText()));
         status = kExitFailed;
@@ -145,7 +187,7 @@ int RunMonitor(const TCliOptions& o, TCliIo& Io) {
                               {QStringLiteral("answers"), monitor.AnswerCount()},
                               {QStringLiteral("unanswered"), monitor.UnansweredCount()},
                               {QStringLiteral("garbage"), monitor.DamagedCount()}};
-    if (Io.Json())
+    if (Io.Json() && !quiet)
         Io.PrintJson({{QStringLiteral("stopped"), summary}});
     else
         out << "stopped: " << monitor.FrameCount() << " frames, " << monitor.AnswerCount() << " answered, "
@@ -157,7 +199,8 @@ int RunMonitor(const TCliOptions& o, TCliIo& Io) {
 TCliCommand MakeMonitorCommand() {
     TCliCommand c;
     c.Name = QStringLiteral("monitor");
-    c.Synopsis = QStringLiteral("--port COMn|PATH [--baud N] [--protocol P] [--save FILE] [--json]");
+    c.Synopsis =
+        QStringLiteral("--port COMn|PATH [--baud N] [--protocol P] [--save FILE] [--pcap FILE|-] [--json]");
     c.Summary = QStringLiteral("watch a line on which another master talks, frame by frame");
     c.Description = QStringLiteral(
         "Listens on the port, never sending, until Ctrl+C or SIGTERM. Each frame is printed on\n"
@@ -180,10 +223,20 @@ TCliCommand MakeMonitorCommand() {
                       o.SaveFile = v;
                       return {};
                   }},
+                 PcapOption(QStringLiteral(
+                     "write every frame as it comes to FILE, a pcapng capture that Wireshark\n"
+                     "opens (the master's requests outbound, the answers inbound); \"-\" writes\n"
+                     "it to standard output, for \"| wireshark -k -i -\", and prints no frame")),
                  {QStringLiteral("gap"), QStringLiteral("MS"),
                   QStringLiteral("silence that ends a frame of unknown length (default 20)"), false,
                   IntegerIn(&TCliOptions::GapMs, "--gap", 1, 10000)},
                  JsonOption(QStringLiteral("one JSON object per frame"))};
+    c.Check = [](TCliOptions& o) -> QString {
+        if (o.PcapFile == QLatin1String("-") && o.Json)
+            return QStringLiteral(
+                "--pcap - writes the capture to standard output; it does not go with --json");
+        return {};
+    };
     c.Run = RunMonitor;
     return c;
 }

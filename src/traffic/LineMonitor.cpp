@@ -14,8 +14,8 @@ bool TMonitorFrame::CrcOk() const {
 TLineMonitor::TLineMonitor(TTransferProtocol Protocol, const TDeviceList* Profiles, const QDateTime& Start,
                            qint64 StartTicks)
     : FProtocol(Protocol == tpModbus ? tpModbus : tpNerix), FProfiles(Profiles),
-      FStart(Start.isValid() ? Start : QDateTime::currentDateTime()), FStartTicks(StartTicks),
-      FFramer(FProtocol) {
+      FStart(Start.isValid() ? Start : QDateTime::currentDateTime()),
+      FStartUs(FStart.toMSecsSinceEpoch() * 1000), FStartTicks(StartTicks), FFramer(FProtocol) {
     FFramer.OnFrame = [this](const quint8* Data, int Length, TFrameRole Role, bool Intact, qint64 Ticks) {
         Frame(Data, Length, Role, Intact, Ticks);
     };

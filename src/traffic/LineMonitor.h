@@ -48,6 +48,12 @@ public:
     void SetKeepPackages(bool Value) { FKeep = Value; }
     const std::vector<TContainerItem>& Packages() const { return FPackages; }
 
+    // Frame's moment in microseconds since 1970-01-01 UTC, from the monitor's start and the
+    // monotonic ticks since (the wall-clock Time keeps only milliseconds).
+    qint64 Microseconds(const TMonitorFrame& Frame) const {
+        return FStartUs + (Frame.Ticks - FStartTicks) / 1000;
+    }
+
     int FrameCount() const { return FCount; }
     int AnswerCount() const { return FAnswers; }
     int UnansweredCount() const { return FUnanswered; }
@@ -66,6 +72,8 @@ private:
     TTransferProtocol FProtocol;
     const TDeviceList* FProfiles;
     QDateTime FStart;
+    // FStart once: a local time asks the time zone (a file check) whenever it is converted.
+    qint64 FStartUs = 0;
     qint64 FStartTicks;
     TStreamFramer FFramer;
     bool FKeep = false;

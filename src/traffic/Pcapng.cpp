@@ -3,8 +3,10 @@
 #include "traffic/TrafficDecoder.h"
 
 #include <QIODevice>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -78,8 +80,8 @@ TPcapFrameKind PcapFrameKind(TTransferProtocol Line, const quint8* Data, int Len
 TPcapngWriter::TPcapngWriter(QIODevice& Out, const QString& Application) : FOut(Out) {
     QByteArray body;
     Put32(body, kByteOrderMagic);
-    Put16(body, 1); // major version
-    Put16(body, 0); // minor version
+    Put16(body, 1);           // major version
+    Put16(body, 0);           // minor version
     Put64(body, ~quint64(0)); // section length not given
     if (!Application.isEmpty()) {
         Option(body, kShbUserAppl, Application.toUtf8());
@@ -118,32 +120,36 @@ void TPcapngWriter::AddFrame(int Interface, qint64 Microseconds, TPcapDirection 
                              TPcapFrameKind Kind, const quint8* Data, int Length) {
     if (FFailed || Interface < 0 || Interface >= FInterfaces)
         return;
-    Length = Data ? std::max(Length, 0) : 0;
+    Length = Data ? std::clamp(Length, 0, 0xFFFF) : 0;
     const quint32 captured = quint32(Length + 1);
+    const quint32 padded = (captured + 3) & ~3u;
+    const bool flags = Direction != TPcapDirection::Unknown;
+    const quint32 total = 28 + padded + (flags ? 12 : 0) + 4;
     const quint64 time = quint64(std::max<qint64>(Microseconds, 0));
-    QByteArray& b = FBuffer;
-    const qsizetype start = b.size();
-    Put32(b, kEnhancedPacket);
-    Put32(b, 0); // total length, filled in below
-    Put32(b, quint32(Interface));
-    Put32(b, quint32(time >> 32));
-    Put32(b, quint32(time & 0xFFFFFFFFu));
-    Put32(b, captured);
-    Put32(b, captured);
-    b.append(char(quint8(Kind)));
-    b.append(reinterpret_cast<const char*>(Data), Length);
-    Pad(b);
-    if (Direction != TPcapDirection::Unknown) {
-        Put16(b, kEpbFlags);
-        Put16(b, 4);
-        Put32(b, quint32(Direction)); // bits 0-1: 1 inbound, 2 outbound
-        Put16(b, kOptEnd);
-        Put16(b, 0);
+    // The block is laid out in place: one resize and stores, as a frame may come 40 000 times a
+    // second.
+    const qsizetype start = FBuffer.size();
+    FBuffer.resize(start + qsizetype(total));
+    auto* b = reinterpret_cast<uchar*>(FBuffer.data() + start);
+    std::memset(b, 0, total);
+    qToLittleEndian<quint32>(kEnhancedPacket, b);
+    qToLittleEndian<quint32>(total, b + 4);
+    qToLittleEndian<quint32>(quint32(Interface), b + 8);
+    qToLittleEndian<quint32>(quint32(time >> 32), b + 12);
+    qToLittleEndian<quint32>(quint32(time & 0xFFFFFFFFu), b + 16);
+    qToLittleEndian<quint32>(captured, b + 20);
+    qToLittleEndian<quint32>(captured, b + 24);
+    b[28] = quint8(Kind);
+    if (Length > 0)
+        std::memcpy(b + 29, Data, size_t(Length));
+    uchar* option = b + 28 + padded;
+    if (flags) {
+        qToLittleEndian<quint16>(kEpbFlags, option);
+        qToLittleEndian<quint16>(4, option + 2);
+        qToLittleEndian<quint32>(quint32(Direction), option + 4); // bits 0-1: 1 inbound, 2 outbound
+        option += 12;                                             // and the end of options, zero
     }
-    const quint32 total = quint32(b.size() - start + 4);
-    Put32(b, total);
-    for (int i = 0; i < 4; ++i)
-        b[start + 4 + i] = char((total >> (8 * i)) & 0xFF);
+    qToLittleEndian<quint32>(total, option);
     ++FFrames;
     if (FBuffer.size() >= kFlushBytes)
         Flush();

@@ -43,7 +43,8 @@ qint64 PackageMicroseconds(const std::vector<TContainerItem>& Packages, size_t I
     return start.Time.toMSecsSinceEpoch() * 1000 + (item.Ticks - start.Ticks) / 1000;
 }
 
-bool WriteTrafficPcapng(QIODevice& Out, const TTrafficFile& File, const TPcapInterface& Line, QString* Error) {
+bool WriteTrafficPcapng(QIODevice& Out, const TTrafficFile& File, const TPcapInterface& Line,
+                        QString* Error) {
     const TTransferProtocol protocol = File.Protocol == int(tpModbus) ? tpModbus : tpNerix;
     TPcapngWriter writer(Out, PcapApplicationName());
     const int interface = writer.AddInterface(Line);

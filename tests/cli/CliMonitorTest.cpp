@@ -1,7 +1,9 @@
 // The monitor watching a line on which the command-line master (and libmodbus's master) talks to
 // the emulator: a tap copies every byte that crosses to the monitor's own pseudo-terminal.
 #include "support/ModbusMaster.h"
+#include "support/PtyPair.h"
 #include "support/PtyTap.h"
+#include "support/Tshark.h"
 #include "traffic/TrafficSerializer.h"
 
 #include "CliProcess.h"
@@ -21,45 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A command-line process that is ready once its output holds Ready.
-class TCliProcess {
-public:
-    TCliProcess(const QStringList& Args, const QString& Ready) {
-        FProcess.start(QStringLiteral(DVV_CLI_PATH), Args);
-        QElapsedTimer t;
-        t.start();
-        while (!FOut.contains(Ready) && t.elapsed() < 10000 && FProcess.state() != QProcess::NotRunning) {
-            FProcess.waitForReadyRead(100);
-            FOut += QString::fromUtf8(FProcess.readAllStandardOutput());
-        }
-        FReady = FOut.contains(Ready);
-    }
-    ~TCliProcess() {
-        if (FProcess.state() != QProcess::NotRunning) {
-            FProcess.kill();
-            FProcess.waitForFinished();
-        }
-    }
-    bool Ready() const { return FReady; }
-    // SIGTERM; the exit code, -1 when it did not end normally.
-    int Terminate() {
-        FProcess.terminate();
-        if (!FProcess.waitForFinished(5000))
-            return -1;
-        FOut += QString::fromUtf8(FProcess.readAllStandardOutput());
-        FErr += QString::fromUtf8(FProcess.readAllStandardError());
-        return FProcess.exitStatus() == QProcess::NormalExit ? FProcess.exitCode() : -1;
-    }
-    QString Out() const { return FOut; }
-    QString Err() const { return FErr; }
-
-private:
-    QProcess FProcess;
-    QString FOut;
-    QString FErr;
-    bool FReady = false;
-};
 
 QStringList FrameLines(const QString& Out) {
     static const QRegularExpression frame(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3} #\\d+ "));
@@ -221,6 +184,151 @@ TEST(CliMonitor, WatchesModbusFromTwoMastersAndSavesATrafficFile) {
     EXPECT_EQ(file.Packages[0].Direction, 0);
     EXPECT_EQ(file.Packages[1].Direction, 1);
     EXPECT_EQ(file.Packages[2].Length, 13);
+}
+
+namespace {
+
+// Each packet of a capture as tshark reads it, without our dissector: "direction|bytes", the
+// direction as the packet flags give it (0x00000001 inbound, 0x00000002 outbound) and the bytes
+// after the kind byte.
+QStringList Packets(const QString& File, QStringList* Times = nullptr) {
+    const TTsharkRun r = TsharkFields(File,
+                                      {QStringLiteral("frame.packet_flags_direction"), QStringLiteral("data"),
+                                       QStringLiteral("frame.time_epoch")},
+                                      false);
+    QStringList packets;
+    for (const QString& line : r.Lines()) {
+        const QStringList f = line.split(QLatin1Char('|'));
+        if (f.size() < 3)
+            continue;
+        packets << f[0] + QLatin1Char('|') + f[1];
+        if (Times)
+            *Times << f[2];
+    }
+    return packets;
+}
+
+QString Flipped(const QString& Packet) {
+    const QString d = Packet.section(QLatin1Char('|'), 0, 0);
+    return (d == QLatin1String("0x00000001") ? QStringLiteral("0x00000002") : QStringLiteral("0x00000001")) +
+           QLatin1Char('|') + Packet.section(QLatin1Char('|'), 1);
+}
+
+} // namespace
+
+// One conversation seen three ways: the monitor's capture (to a file and to standard output), the
+// emulator's own, and the monitor's traffic file converted by export. tshark reads each.
+TEST(CliMonitor, CapturesOfMonitorEmulatorAndExportAreTheSameFramesWithTheirDirections) {
+    if (TsharkPath().isEmpty())
+        GTEST_SKIP() << "tshark is not installed";
+    TPtyTap tap;
+    ASSERT_TRUE(tap.Ok());
+    QTemporaryDir dir;
+    const QString emulated = dir.filePath(QStringLiteral("emulator.pcapng"));
+    const QString watched = dir.filePath(QStringLiteral("monitor.pcapng"));
+    const QString piped = dir.filePath(QStringLiteral("piped.pcapng"));
+    const QString saved = dir.filePath(QStringLiteral("monitor.xml"));
+    TCliProcess emulator({QStringLiteral("emulate"), QStringLiteral("--port"), tap.PathB(),
+                          QStringLiteral("--devices"), QStringLiteral("KVD-AIK-BUS"),
+                          QStringLiteral("--pcap"), emulated},
+                         QStringLiteral("emulating"));
+    ASSERT_TRUE(emulator.Ready()) << emulator.Out().toStdString() << emulator.Err().toStdString();
+    TCliProcess monitor({QStringLiteral("monitor"), QStringLiteral("--port"), tap.PathM(),
+                         QStringLiteral("--pcap"), watched, QStringLiteral("--save"), saved},
+                        QStringLiteral("monitoring"));
+    ASSERT_TRUE(monitor.Ready()) << monitor.Out().toStdString();
+    auto read = [&] {
+        const TCliRun r = Cli({QStringLiteral("read"), QStringLiteral("--port"), tap.PathA(),
+                               QStringLiteral("--address"), QStringLiteral("1"), QStringLiteral("--object"),
+                               QStringLiteral("0"), QStringLiteral("--property"), QStringLiteral("0-3")});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    };
+    read();
+    SettleTap(tap, 8 * 11);
+    ASSERT_EQ(monitor.Terminate(), 0) << monitor.Err().toStdString();
+    {
+        // The capture on standard output: the words go to standard error, no frame is printed.
+        TCliProcess pipe({QStringLiteral("monitor"), QStringLiteral("--port"), tap.PathM(),
+                          QStringLiteral("--pcap"), QStringLiteral("-")},
+                         QStringLiteral("monitoring"), true, piped);
+        ASSERT_TRUE(pipe.Ready()) << pipe.Err().toStdString();
+        read();
+        SettleTap(tap, 16 * 11);
+        ASSERT_EQ(pipe.Terminate(), 0) << pipe.Err().toStdString();
+        EXPECT_TRUE(pipe.Out().isEmpty());
+        EXPECT_TRUE(pipe.Err().contains(QLatin1String("stopped: 8 frames"))) << pipe.Err().toStdString();
+    }
+    ASSERT_EQ(emulator.Terminate(), 0) << emulator.Err().toStdString();
+
+    QStringList times;
+    const QStringList seen = Packets(watched, &times);
+    ASSERT_EQ(seen.size(), 8) << monitor.Out().toStdString();
+    for (int i = 0; i < 8; ++i) {
+        // The kind byte (00, Nerix) comes first; requests are the master's, outbound.
+        EXPECT_EQ(seen[i].section(QLatin1Char('|'), 0, 0),
+                  i % 2 == 0 ? QLatin1String("0x00000002") : QLatin1String("0x00000001"))
+            << i;
+        EXPECT_TRUE(seen[i].section(QLatin1Char('|'), 1).startsWith(QLatin1String("0001000000"))) << i;
+    }
+    EXPECT_EQ(Packets(piped), seen);
+    // The emulator heard the requests and gave the answers: the same frames, the other way round.
+    const QStringList own = Packets(emulated);
+    ASSERT_EQ(own.size(), 16);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(own[i], Flipped(seen[i])) << i;
+
+    // The traffic file converted keeps every frame, its direction and its time (to the millisecond
+    // the file keeps).
+    const QString converted = dir.filePath(QStringLiteral("converted.pcapng"));
+    const TCliRun e =
+        Cli({QStringLiteral("export"), saved, QStringLiteral("--pcap"), QStringLiteral("--out"), converted});
+    ASSERT_EQ(e.code, 0) << e.err.toStdString();
+    EXPECT_TRUE(e.out.contains(QLatin1String("wrote 8 frames to"))) << e.out.toStdString();
+    QStringList convertedTimes;
+    EXPECT_EQ(Packets(converted, &convertedTimes), seen);
+    ASSERT_EQ(convertedTimes.size(), times.size());
+    for (int i = 0; i < times.size(); ++i)
+        EXPECT_EQ(convertedTimes[i].left(14), times[i].left(14)) << i; // seconds and milliseconds
+    // Without --out the capture goes beside the file.
+    ASSERT_EQ(Cli({QStringLiteral("export"), saved, QStringLiteral("--pcap")}).code, 0);
+    EXPECT_EQ(Packets(dir.filePath(QStringLiteral("monitor.pcapng"))), seen);
+}
+
+TEST(CliMonitor, CaptureMistakesAreRefusedBeforeAnythingRuns) {
+    QTemporaryDir dir;
+    // A capture that cannot be written is said before the line is watched or the emulator answers.
+    TPtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    TCliRun r = Cli({QStringLiteral("monitor"), QStringLiteral("--port"), pty.SlavePath(),
+                     QStringLiteral("--pcap"), QStringLiteral("/nonexistent/x.pcapng")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QLatin1String("cannot write /nonexistent/x.pcapng"))) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(QLatin1String("monitoring")));
+    r = Cli({QStringLiteral("emulate"), QStringLiteral("--tcp-listen"), QStringLiteral("0"),
+             QStringLiteral("--devices"), QStringLiteral("KVD-AIK-BUS"), QStringLiteral("--pcap"),
+             QStringLiteral("/nonexistent/x.pcapng")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QLatin1String("cannot write /nonexistent/x.pcapng"))) << r.err.toStdString();
+    r = Cli({QStringLiteral("monitor"), QStringLiteral("--port"), pty.SlavePath(), QStringLiteral("--pcap"),
+             QStringLiteral("-"), QStringLiteral("--json")});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains(QLatin1String("--json"))) << r.err.toStdString();
+
+    // export: one form at a time; a file that is no traffic file is named.
+    const QString notTraffic = dir.filePath(QStringLiteral("x.xml"));
+    QFile f(notTraffic);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<settings/>");
+    f.close();
+    r = Cli({QStringLiteral("export"), notTraffic, QStringLiteral("--pcap"), QStringLiteral("--csv")});
+    EXPECT_EQ(r.code, 2);
+    r = Cli({QStringLiteral("export"), notTraffic, QStringLiteral("--pcap")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(notTraffic + QLatin1String(" is no traffic file"))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.pcapng"))));
+    r = Cli({QStringLiteral("export"), notTraffic, QStringLiteral("--csv"), QStringLiteral("--out"),
+             QStringLiteral("-")});
+    EXPECT_EQ(r.code, 2);
 }
 
 TEST(CliMonitor, RefusesBadArgumentsAndMissingPorts) {

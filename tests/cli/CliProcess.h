@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -25,3 +26,51 @@ inline TCliRun Cli(const QStringList& args) {
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
 }
+
+// A command-line process left running, ready once its output (or, with ReadyOnStderr, its error
+// output) holds Ready. StdoutFile sends its standard output to a file instead (a capture written to
+// "-"). Killed on destruction when still running.
+class TCliProcess {
+public:
+    TCliProcess(const QStringList& Args, const QString& Ready, bool ReadyOnStderr = false,
+                const QString& StdoutFile = QString()) {
+        if (!StdoutFile.isEmpty())
+            FProcess.setStandardOutputFile(StdoutFile);
+        FProcess.start(QStringLiteral(DVV_CLI_PATH), Args);
+        QElapsedTimer t;
+        t.start();
+        auto ready = [&] { return (ReadyOnStderr ? FErr : FOut).contains(Ready); };
+        while (!ready() && t.elapsed() < 10000 && FProcess.state() != QProcess::NotRunning) {
+            FProcess.waitForReadyRead(100);
+            FOut += QString::fromUtf8(FProcess.readAllStandardOutput());
+            FErr += QString::fromUtf8(FProcess.readAllStandardError());
+        }
+        FReady = ready();
+    }
+    ~TCliProcess() {
+        if (FProcess.state() != QProcess::NotRunning) {
+            FProcess.kill();
+            FProcess.waitForFinished();
+        }
+    }
+    TCliProcess(const TCliProcess&) = delete;
+    TCliProcess& operator=(const TCliProcess&) = delete;
+    bool Ready() const { return FReady; }
+    // SIGTERM; the exit code, -1 when it did not end normally.
+    int Terminate() {
+        FProcess.terminate();
+        if (!FProcess.waitForFinished(5000))
+            return -1;
+        FOut += QString::fromUtf8(FProcess.readAllStandardOutput());
+        FErr += QString::fromUtf8(FProcess.readAllStandardError());
+        return FProcess.exitStatus() == QProcess::NormalExit ? FProcess.exitCode() : -1;
+    }
+    QString Out() const { return FOut; }
+    QString Err() const { return FErr; }
+
+private:
+    QProcess FProcess;
+    QString FOut;
+    QString FErr;
+    bool FReady = false;
+};

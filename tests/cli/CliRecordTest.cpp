@@ -152,7 +152,7 @@ TEST(CliRecord, RefusesRatesOutsideOneToAHundredAndTooManyChannels) {
 
     r = Cli({QStringLiteral("export"), QStringLiteral("--csv")});
     EXPECT_EQ(r.code, 2);
-    EXPECT_TRUE(r.err.contains(QLatin1String("FILE.adf is required"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String("FILE is required"))) << r.err.toStdString();
 }
 
 TEST(CliRecord, ASilentChannelIsCountedInTheSummaryAndFailsTheRun) {

@@ -63,7 +63,8 @@ inline TTsharkRun Capinfos(const QString& File) {
 // The fields of every packet of File, separated by "|".
 inline TTsharkRun TsharkFields(const QString& File, const QStringList& Fields, bool WithPlugin = true,
                                const QString& Filter = QString()) {
-    QStringList args{QStringLiteral("-r"), File, QStringLiteral("-T"), QStringLiteral("fields"),
+    QStringList args{QStringLiteral("-r"), File,
+                     QStringLiteral("-T"), QStringLiteral("fields"),
                      QStringLiteral("-E"), QStringLiteral("separator=|")};
     if (!Filter.isEmpty())
         args << QStringLiteral("-Y") << Filter;

@@ -1,6 +1,6 @@
+#include "traffic/Pcapng.h"
 #include "protocol/Crc16.h"
 #include "support/Tshark.h"
-#include "traffic/Pcapng.h"
 #include "traffic/TrafficDecoder.h"
 #include "traffic/TrafficPcapng.h"
 
@@ -70,12 +70,13 @@ TEST(Pcapng, TsharkReadsEveryFrameWithItsInterfaceTimeAndDirection) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         TPcapngWriter writer(file, QStringLiteral("test"));
-        const int com = writer.AddInterface({QStringLiteral("/dev/ttyUSB0"), QStringLiteral("Nerix, 8N1"), 9600});
+        const int com =
+            writer.AddInterface({QStringLiteral("/dev/ttyUSB0"), QStringLiteral("Nerix, 8N1"), 9600});
         const int udp = writer.AddInterface({QStringLiteral("UDP 4001"), QStringLiteral("Modbus RTU"), 0});
         const qint64 t0 = 1'765'000'000'123'456; // µs
         writer.AddFrame(com, t0, TPcapDirection::Outbound, TPcapFrameKind::Nerix, Bytes(NerixRequest()), 11);
-        writer.AddFrame(com, t0 + 12'345, TPcapDirection::Inbound, TPcapFrameKind::Nerix, Bytes(NerixAnswer()),
-                        11);
+        writer.AddFrame(com, t0 + 12'345, TPcapDirection::Inbound, TPcapFrameKind::Nerix,
+                        Bytes(NerixAnswer()), 11);
         writer.AddFrame(udp, t0 + 20'000, TPcapDirection::Outbound, TPcapFrameKind::ModbusRtu,
                         Bytes(ModbusRead()), 8);
         // Nothing is written of a frame on an interface never described.
@@ -83,12 +84,12 @@ TEST(Pcapng, TsharkReadsEveryFrameWithItsInterfaceTimeAndDirection) {
         EXPECT_EQ(writer.FrameCount(), 3);
         ASSERT_TRUE(writer.Flush());
     }
-    const TTsharkRun r = TsharkFields(path,
-                                      {QStringLiteral("frame.interface_name"),
-                                       QStringLiteral("frame.interface_description"),
-                                       QStringLiteral("frame.time_epoch"),
-                                       QStringLiteral("frame.packet_flags_direction"), QStringLiteral("frame.len")},
-                                      false);
+    const TTsharkRun r =
+        TsharkFields(path,
+                     {QStringLiteral("frame.interface_name"), QStringLiteral("frame.interface_description"),
+                      QStringLiteral("frame.time_epoch"), QStringLiteral("frame.packet_flags_direction"),
+                      QStringLiteral("frame.len")},
+                     false);
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QStringList lines = r.Lines();
     ASSERT_EQ(lines.size(), 3) << r.out.toStdString();
