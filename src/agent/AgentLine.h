@@ -1,0 +1,35 @@
+#pragma once
+
+#include "agent/AgentConfig.h"
+#include "agent/AgentEvents.h"
+
+#include <functional>
+#include <memory>
+
+// One line of the plant, on a thread of its own with its own bus and device objects: opens the
+// port (again, with back-off, when it vanishes), searches the configured addresses at start and
+// every SearchEveryMin minutes, then polls what each found device has and tells Sink. A device
+// that stops answering is offline after its tries and is searched again; a line never waits for
+// another line or for the network.
+class TAgentLine {
+public:
+    TAgentLine(const TAgentLineConfig& Config, TAgentSink& Sink);
+    ~TAgentLine(); // stops the thread, within a second
+    TAgentLine(const TAgentLine&) = delete;
+    TAgentLine& operator=(const TAgentLine&) = delete;
+
+    const TAgentLineConfig& Config() const;
+    void Start();
+    void Stop();
+
+    // May be called from any thread; Done is called on the line's thread once the write was
+    // tried (read back to tell done), or at once when the channel cannot be written.
+    void Write(int Address, const QString& Channel, double Value,
+               std::function<void(const TAgentWriteResult&)> Done);
+    // Releases the port to a person (closes it) or takes it back; from any thread.
+    void SetPaused(bool Paused);
+
+private:
+    struct TPrivate;
+    std::unique_ptr<TPrivate> d;
+};
