@@ -25,13 +25,10 @@ inline QString NerixDissectorPath() {
     return QStringLiteral(DVV_SOURCE_DIR "/data/wireshark/nerix.lua");
 }
 
-inline TTsharkRun Tshark(const QStringList& Args, bool WithPlugin = true) {
-    QStringList args;
-    if (WithPlugin)
-        args << QStringLiteral("-X") << QStringLiteral("lua_script:") + NerixDissectorPath();
-    args << Args;
+// Program with Args, waited for up to a minute.
+inline TTsharkRun RunWiresharkTool(const QString& Program, const QStringList& Args) {
     QProcess p;
-    p.start(TsharkPath(), args);
+    p.start(Program, Args);
     TTsharkRun r;
     if (!p.waitForFinished(60000)) {
         p.kill();
@@ -44,20 +41,17 @@ inline TTsharkRun Tshark(const QStringList& Args, bool WithPlugin = true) {
     return r;
 }
 
+inline TTsharkRun Tshark(const QStringList& Args, bool WithPlugin = true) {
+    QStringList args;
+    if (WithPlugin)
+        args << QStringLiteral("-X") << QStringLiteral("lua_script:") + NerixDissectorPath();
+    args << Args;
+    return RunWiresharkTool(TsharkPath(), args);
+}
+
 // capinfos, which tells what the section and interface blocks of File say.
 inline TTsharkRun Capinfos(const QString& File) {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/capinfos"), {File});
-    TTsharkRun r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return RunWiresharkTool(QStringLiteral("/usr/bin/capinfos"), {File});
 }
 
 // The fields of every packet of File, separated by "|".
