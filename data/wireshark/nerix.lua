@@ -105,20 +105,24 @@ local ne = {
 }
 nerix.experts = ne
 
+-- Named as the device profiles name the orders, by the value's bytes in wire order:
+-- tshark -o nerix.value_order:0123
 nerix.prefs.value_order = Pref.enum("Value byte order",
     0,
-    "Wire order of the 4 value bytes; most modules send the most significant byte first",
+    "Wire order of the 4 value bytes (3 = most significant); most modules send 3 2 1 0",
     {
-        { 1, "Most significant byte first (3 2 1 0)", 0 },
-        { 2, "Least significant byte first (0 1 2 3)", 1 },
-        { 3, "Bytes of each word swapped (1 0 3 2)", 2 },
-        { 4, "Words swapped (2 3 0 1)", 3 },
+        { "3210", "Most significant byte first (3 2 1 0)", 0 },
+        { "0123", "Least significant byte first (0 1 2 3)", 1 },
+        { "1032", "Low word first (1 0 3 2)", 2 },
+        { "2301", "Bytes of each word swapped (2 3 0 1)", 3 },
     },
     false)
 
 -- Fields of the frame dissector. They can be read only while a protocol tree is built, which
--- tshark's first pass of two (-2) without a filter does not do; so the direction and time come
--- from pinfo, and the interface, which pinfo does not tell, is taken as the only one then.
+-- tshark's first pass of two (-2) without a display filter does not do; so the direction and
+-- time come from pinfo, and the interface, which pinfo does not tell, is taken as the only one
+-- then: in such a pass, answers on one line may be paired with requests on another line of the
+-- same capture. Our own captures hold one line each.
 local f_direction = Field.new("frame.packet_flags_direction")
 local f_interface = Field.new("frame.interface_id")
 
