@@ -1,5 +1,5 @@
--- Wireshark dissector for the captures Dovuvavarovod writes (traffic window, dovuvavarovod-cli):
--- pcapng on the user link type DLT_USER0 (147). Each packet is one byte telling the frame's kind
+-- Wireshark dissector for the captures Dovuvavarovod saves as pcapng (src/traffic/Pcapng.h):
+-- the user link type DLT_USER0 (147). Each packet is one byte telling the frame's kind
 -- (0 Nerix, 1 Modbus RTU, 0xFF bytes that make no frame), then the frame's own bytes. Keep the
 -- kinds in step with TPcapFrameKind in src/traffic/Pcapng.h.
 --
