@@ -18,6 +18,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/dovuvavarovod.1 ${CMAKE_BINARY_DIR}/sha
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/share/completion/dovuvavarovod-cli
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+# The Wireshark dissector of the captures the program saves (pcapng), in the folder Wireshark loads
+# global Lua plug-ins from: lib/x86_64-linux-gnu/wireshark/plugins under /usr on Debian (the
+# package; its build is configured with the prefix /usr, which gives the library folder its
+# multiarch name), and lib/wireshark/plugins under ~/.local, the user's own plug-in folder.
+install(FILES ${PROJECT_SOURCE_DIR}/data/wireshark/nerix.lua DESTINATION ${CMAKE_INSTALL_LIBDIR}/wireshark/plugins)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME dovuvavarovod)

@@ -2,7 +2,8 @@
 # Installs the build into a scratch folder and checks what a user's system would get: the programs
 # run from bin and say their version without a display, the desktop entry validates, the manual
 # pages render without warnings, the completion completes, the icon is there at every size, and all
-# of it still works after the whole prefix is moved elsewhere.
+# of it still works after the whole prefix is moved elsewhere; the Wireshark dissector is installed
+# where Wireshark loads it.
 #   check-install.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -26,6 +27,18 @@ for n in 16 22 24 32 48 64 128 256; do
     size=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')
     [ "$size" = "${n}x${n}" ] || fail "the ${n}x${n} icon is $size"
 done
+# The Wireshark dissector, in the library folder the build was configured with; where tshark is
+# installed, it loads from there as a plug-in of the user's own folder and knows our fields.
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+plugin="$prefix/${libdir:-lib}/wireshark/plugins/nerix.lua"
+[ -s "$plugin" ] || fail "the Wireshark dissector is not installed as ${libdir:-lib}/wireshark/plugins/nerix.lua"
+if command -v tshark >/dev/null; then
+    mkdir -p "$tmp/home/.local/lib"
+    ln -s "$(dirname "$(dirname "$plugin")")" "$tmp/home/.local/lib/wireshark"
+    HOME="$tmp/home" tshark -G fields >"$tmp/fields" 2>"$tmp/tshark.err" || true
+    grep -qP "\tnerix\.crc_ok\t" "$tmp/fields" ||
+        { cat "$tmp/tshark.err" >&2; fail "tshark does not load the installed dissector"; }
+fi
 # Nothing of the build (tests, benchmarks, tools) leaks into bin.
 [ "$(ls "$prefix/bin" | sort | tr '\n' ' ')" = "dovuvavarovod dovuvavarovod-cli " ] ||
     fail "bin holds $(ls "$prefix/bin")"
