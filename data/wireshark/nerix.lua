@@ -16,6 +16,13 @@
 -- Installed into Wireshark's global Lua plug-in folder; from a build tree:
 --   wireshark -X lua_script:data/wireshark/nerix.lua capture.pcapng
 
+-- Loaded twice (installed, and again with -X lua_script from a source tree), the second copy
+-- would fail on registering the same protocols: the first one stays.
+if rawget(_G, "dovuvavarovod_nerix_loaded") then
+    return
+end
+_G.dovuvavarovod_nerix_loaded = true
+
 local FRAME_KIND_NERIX = 0
 local FRAME_KIND_MODBUS_RTU = 1
 local FRAME_KIND_UNKNOWN = 0xFF
