@@ -112,7 +112,8 @@ local ne = {
 }
 nerix.experts = ne
 
--- Named as the device profiles name the orders, by the value's bytes in wire order:
+-- Named as the program names the orders (a channel's byte sequence "3210" .. "2301"), by the
+-- value's bytes in wire order:
 -- tshark -o nerix.value_order:0123
 nerix.prefs.value_order = Pref.enum("Value byte order",
     0,
