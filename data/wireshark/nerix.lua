@@ -1,14 +1,16 @@
 -- Wireshark dissector for the captures Dovuvavarovod saves as pcapng (src/traffic/Pcapng.h):
--- the user link type DLT_USER0 (147). Each packet is one byte telling the frame's kind
--- (0 Nerix, 1 Modbus RTU, 0xFF bytes that make no frame), then the frame's own bytes. Keep the
--- kinds in step with TPcapFrameKind in src/traffic/Pcapng.h.
+-- the user link type DLT_USER0 (147). Each packet is one byte telling the frame's kind in its
+-- low seven bits (0 Nerix, 1 Modbus RTU, 0x7F bytes that make no frame) and in bit 7 whether a
+-- device gave it (an answer), then the frame's own bytes. Keep the kinds in step with
+-- TPcapFrameKind and TPcapRole in src/traffic/Pcapng.h.
 --
 -- Nerix frames (always 11 bytes, request and answer alike):
 --   0 address | 1 operation (0 read, 1 write) | 2 object | 3-4 property, high byte first |
 --   5-8 value (most significant byte first unless the preference says otherwise) |
 --   9-10 CRC-16 (Modbus parameters) over bytes 0-8, low byte first.
--- Whether a frame is a request or an answer is told by the packet's direction: what the recording
--- station sent (outbound) is a request, what came in (inbound) an answer. Each answer is paired
+-- Whether a frame is a request or an answer is told by bit 7 of the kind byte, not by the
+-- packet's direction, which says what the recording station sent or heard: the emulator hears
+-- the requests a master sends. Each answer is paired
 -- with the latest earlier request on the same interface for the same address, operation, object
 -- and property (or with a request to address 0, which any module answers), giving the response
 -- time.
@@ -25,7 +27,8 @@ _G.dovuvavarovod_nerix_loaded = true
 
 local FRAME_KIND_NERIX = 0
 local FRAME_KIND_MODBUS_RTU = 1
-local FRAME_KIND_UNKNOWN = 0xFF
+local FRAME_KIND_UNKNOWN = 0x7F
+local FRAME_ROLE_ANSWER = 0x80
 
 local NERIX_FRAME_SIZE = 11
 
@@ -48,7 +51,9 @@ local frame_kinds = {
 }
 
 local lf = {
-    kind = ProtoField.uint8("dvvline.kind", "Frame kind", base.HEX, frame_kinds),
+    kind = ProtoField.uint8("dvvline.kind", "Frame kind", base.HEX, frame_kinds, 0x7F),
+    role = ProtoField.uint8("dvvline.role", "Given by", base.DEC, { [0] = "Master (request)", [1] = "Device (answer)" },
+                            0x80),
 }
 line_proto.fields = lf
 
@@ -248,7 +253,9 @@ local function pair(number, now, is_answer, interface, address, op, object, prop
     pairing[number] = entry
 end
 
-local function dissect_nerix(tvb, pinfo, tree)
+-- Is_answer comes from the kind byte; nil (the dissector called on its own, by "Decode As") takes
+-- it from the packet's direction as a master records it: sent is a request, received an answer.
+local function dissect_nerix(tvb, pinfo, tree, is_answer)
     pinfo.cols.protocol:set("Nerix")
     local length = tvb:len()
     local subtree = tree:add(nerix, tvb(), "Nerix")
@@ -269,12 +276,13 @@ local function dissect_nerix(tvb, pinfo, tree)
     local property = tvb(3, 2):uint()
     local value, float = read_value(tvb)
 
-    local direction = packet_direction(pinfo)
-    local is_answer
-    if direction == DIRECTION_OUTBOUND then
-        is_answer = false
-    elseif direction == DIRECTION_INBOUND then
-        is_answer = true
+    if is_answer == nil then
+        local direction = packet_direction(pinfo)
+        if direction == DIRECTION_OUTBOUND then
+            is_answer = false
+        elseif direction == DIRECTION_INBOUND then
+            is_answer = true
+        end
     end
 
     subtree:add(nf.address, tvb(0, 1))
@@ -366,15 +374,21 @@ function line_proto.dissector(tvb, pinfo, tree)
         header:add_proto_expert_info(le.empty)
         return 0
     end
-    local kind = tvb(0, 1):uint()
-    header:add(lf.kind, tvb(0, 1))
+    local byte = tvb(0, 1):uint()
+    local kind = bit32.band(byte, 0x7F)
+    local is_answer = bit32.band(byte, FRAME_ROLE_ANSWER) ~= 0
+    header:add(lf.kind, tvb(0, 1), kind)
+    header:add(lf.role, tvb(0, 1), is_answer and 1 or 0)
     header:append_text(", " .. (frame_kinds[kind] or string.format("kind 0x%02X", kind)))
     local rest = length > 1 and tvb(1):tvb() or ByteArray.new():tvb("Empty frame")
 
     if kind == FRAME_KIND_NERIX then
-        dissect_nerix(rest, pinfo, tree)
+        dissect_nerix(rest, pinfo, tree, is_answer)
     elseif kind == FRAME_KIND_MODBUS_RTU then
         pinfo.cols.protocol:set("Modbus RTU")
+        -- Wireshark's Modbus RTU dissector tells a query from a response by the point-to-point
+        -- direction; the emulator's captures have it the other way round, so the role decides.
+        pinfo.p2p_dir = is_answer and P2P_DIR_RECV or P2P_DIR_SENT
         modbus_rtu:call(rest, pinfo, tree)
     else
         pinfo.cols.protocol:set(kind == FRAME_KIND_UNKNOWN and "Unknown" or "Dvv")

@@ -37,10 +37,10 @@ bool TCliPcap::Open(const QString& Path, const TPcapInterface& Line) {
     return Flush();
 }
 
-void TCliPcap::Add(qint64 Microseconds, TPcapDirection Direction, TPcapFrameKind Kind, const quint8* Data,
-                   int Length) {
+void TCliPcap::Add(qint64 Microseconds, TPcapDirection Direction, TPcapFrameKind Kind, TPcapRole Role,
+                   const quint8* Data, int Length) {
     if (FWriter)
-        FWriter->AddFrame(FInterface, Microseconds, Direction, Kind, Data, Length);
+        FWriter->AddFrame(FInterface, Microseconds, Direction, Kind, Role, Data, Length);
 }
 
 bool TCliPcap::Flush() {

@@ -23,8 +23,8 @@ public:
     bool ToStandardOutput() const { return FPath == QLatin1String("-"); }
 
     // One frame on the line, at Microseconds since 1970 UTC; written out by Flush.
-    void Add(qint64 Microseconds, TPcapDirection Direction, TPcapFrameKind Kind, const quint8* Data,
-             int Length);
+    void Add(qint64 Microseconds, TPcapDirection Direction, TPcapFrameKind Kind, TPcapRole Role,
+             const quint8* Data, int Length);
     // Writes what is gathered; false with ErrorText once a write failed.
     bool Flush();
     int FrameCount() const;

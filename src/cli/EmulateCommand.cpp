@@ -139,11 +139,13 @@ int RunEmulate(const TCliOptions& o, TCliIo& Io) {
         manager.OnFrame = [&, log = o.Log](int Direction, const quint8* Data, int Count) {
             if (log)
                 out << TimeStamp() << (Direction == 1 ? " RX " : " TX ") << HexBytes(Data, Count) << Qt::endl;
-            // The emulator is the station here: what it heard comes in, what it said goes out.
+            // The emulator is the station here: the requests it heard come in, the answers it gave
+            // go out.
             if (pcap.IsOpen())
                 pcap.Add(startUs + clock.nsecsElapsed() / 1000,
                          Direction == 1 ? TPcapDirection::Inbound : TPcapDirection::Outbound,
-                         PcapFrameKind(lineProtocol, Data, Count), Data, Count);
+                         PcapFrameKind(lineProtocol, Data, Count),
+                         Direction == 1 ? TPcapRole::Request : TPcapRole::Answer, Data, Count);
         };
 
     TCliStopSignals stop;

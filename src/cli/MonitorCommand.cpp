@@ -92,7 +92,8 @@ int RunMonitor(const TCliOptions& o, TCliIo& Io) {
             // The master's requests go out, the devices' answers come in, as in the traffic window.
             pcap.Add(monitor.Microseconds(Frame),
                      Frame.Answer() ? TPcapDirection::Inbound : TPcapDirection::Outbound,
-                     PcapFrameKind(Frame.Protocol, data, length), data, length);
+                     PcapFrameKind(Frame.Protocol, data, length),
+                     Frame.Answer() ? TPcapRole::Answer : TPcapRole::Request, data, length);
         }
         if (quiet)
             return;

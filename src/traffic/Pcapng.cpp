@@ -117,7 +117,7 @@ int TPcapngWriter::AddInterface(const TPcapInterface& Interface) {
 }
 
 void TPcapngWriter::AddFrame(int Interface, qint64 Microseconds, TPcapDirection Direction,
-                             TPcapFrameKind Kind, const quint8* Data, int Length) {
+                             TPcapFrameKind Kind, TPcapRole Role, const quint8* Data, int Length) {
     if (FFailed || Interface < 0 || Interface >= FInterfaces)
         return;
     Length = Data ? std::clamp(Length, 0, 0xFFFF) : 0;
@@ -139,7 +139,7 @@ void TPcapngWriter::AddFrame(int Interface, qint64 Microseconds, TPcapDirection 
     qToLittleEndian<quint32>(quint32(time & 0xFFFFFFFFu), b + 16);
     qToLittleEndian<quint32>(captured, b + 20);
     qToLittleEndian<quint32>(captured, b + 24);
-    b[28] = quint8(Kind);
+    b[28] = quint8(quint8(Kind) | quint8(Role));
     if (Length > 0)
         std::memcpy(b + 29, Data, size_t(Length));
     uchar* option = b + 28 + padded;

@@ -9,8 +9,11 @@
 class QIODevice;
 
 // Captures in the pcapng form that Wireshark and tshark read. Each frame travels in a user link
-// type (DLT_USER0): its first byte says the frame's protocol, the frame's own bytes follow. The
-// dissector in data/wireshark/nerix.lua reads that byte; keep the two in step.
+// type (DLT_USER0): its first byte says the frame's protocol (the low seven bits, TPcapFrameKind)
+// and whether a device gave it (bit 7, TPcapRole), the frame's own bytes follow. The role is kept
+// apart from the packet's direction, which says who recorded: the emulator hears requests
+// inbound, this program as master sends them outbound. The dissector in
+// data/wireshark/nerix.lua reads that byte; keep the two in step.
 inline constexpr quint16 kPcapngLinkType = 147;
 
 // The first byte of each packet.
@@ -18,8 +21,11 @@ enum class TPcapFrameKind : quint8 {
     Nerix = 0,
     ModbusRtu = 1,
     // Bytes that make no frame of the line's protocol (noise, a frame cut short).
-    Unknown = 0xFF,
+    Unknown = 0x7F,
 };
+
+// Whether the frame is a master's request or a device's answer: bit 7 of the first byte.
+enum class TPcapRole : quint8 { Request = 0, Answer = 0x80 };
 
 // Who spoke, as seen by the station that recorded: a request this program sent, or an answer the
 // emulator gave, is outbound; what came in from the line is inbound.
@@ -51,7 +57,14 @@ public:
     int AddInterface(const TPcapInterface& Interface);
     // One frame on interface Interface, at Microseconds since 1970-01-01 UTC.
     void AddFrame(int Interface, qint64 Microseconds, TPcapDirection Direction, TPcapFrameKind Kind,
-                  const quint8* Data, int Length);
+                  TPcapRole Role, const quint8* Data, int Length);
+    // The same, recorded by the master of the line: what went out is a request, what came in an
+    // answer.
+    void AddFrame(int Interface, qint64 Microseconds, TPcapDirection Direction, TPcapFrameKind Kind,
+                  const quint8* Data, int Length) {
+        AddFrame(Interface, Microseconds, Direction, Kind,
+                 Direction == TPcapDirection::Inbound ? TPcapRole::Answer : TPcapRole::Request, Data, Length);
+    }
     // Writes what is gathered; false (with ErrorText) when the device refused it. Once failed, the
     // writer writes nothing more.
     bool Flush();

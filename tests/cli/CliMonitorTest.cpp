@@ -189,8 +189,8 @@ TEST(CliMonitor, WatchesModbusFromTwoMastersAndSavesATrafficFile) {
 namespace {
 
 // Each packet of a capture as tshark reads it, without our dissector: "direction|bytes", the
-// direction as the packet flags give it (0x00000001 inbound, 0x00000002 outbound) and the bytes
-// after the kind byte.
+// direction as the packet flags give it (0x00000001 inbound, 0x00000002 outbound) and the bytes,
+// the kind byte first.
 QStringList Packets(const QString& File, QStringList* Times = nullptr) {
     const TTsharkRun r = TsharkFields(File,
                                       {QStringLiteral("frame.packet_flags_direction"), QStringLiteral("data"),
@@ -264,11 +264,15 @@ TEST(CliMonitor, CapturesOfMonitorEmulatorAndExportAreTheSameFramesWithTheirDire
     const QStringList seen = Packets(watched, &times);
     ASSERT_EQ(seen.size(), 8) << monitor.Out().toStdString();
     for (int i = 0; i < 8; ++i) {
-        // The kind byte (00, Nerix) comes first; requests are the master's, outbound.
+        // The kind byte comes first: Nerix (0), with bit 7 set for an answer. Requests are the
+        // master's, outbound.
         EXPECT_EQ(seen[i].section(QLatin1Char('|'), 0, 0),
                   i % 2 == 0 ? QLatin1String("0x00000002") : QLatin1String("0x00000001"))
             << i;
-        EXPECT_TRUE(seen[i].section(QLatin1Char('|'), 1).startsWith(QLatin1String("0001000000"))) << i;
+        EXPECT_TRUE(seen[i]
+                        .section(QLatin1Char('|'), 1)
+                        .startsWith(i % 2 == 0 ? QLatin1String("0001000000") : QLatin1String("8001000000")))
+            << i;
     }
     EXPECT_EQ(Packets(piped), seen);
     // The emulator heard the requests and gave the answers: the same frames, the other way round.
@@ -276,6 +280,14 @@ TEST(CliMonitor, CapturesOfMonitorEmulatorAndExportAreTheSameFramesWithTheirDire
     ASSERT_EQ(own.size(), 16);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(own[i], Flipped(seen[i])) << i;
+    // The kind byte tells requests from answers whoever recorded: the dissector reads the
+    // emulator's capture as the master's.
+    const QStringList roles = TsharkFields(emulated, {QStringLiteral("nerix.kind")}).Lines();
+    const QStringList masterRoles = TsharkFields(watched, {QStringLiteral("nerix.kind")}).Lines();
+    ASSERT_EQ(roles.size(), 16);
+    EXPECT_EQ(roles.mid(0, 8), masterRoles);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(roles[i], i % 2 ? QLatin1String("1") : QLatin1String("0")) << i;
 
     // The traffic file converted keeps every frame, its direction and its time (to the millisecond
     // the file keeps).
