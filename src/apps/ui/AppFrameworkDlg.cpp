@@ -3,6 +3,7 @@
 #include "apps/AppFramework.h"
 #include "localization/AppsLanguage.h"
 #include "platform/ui/DialogTitle.h"
+#include "platform/ui/WindowSupport.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -256,7 +257,7 @@ void TAppFrameworkDlg::Run(QWidget* Form, TAppController* Controller, const QStr
     const QSize form = Form->sizeHint();
     resize(ControlPanel->width() + form.width() + 60, qMax(420, form.height() + 40));
     FitToTitle(this);
-    exec();
+    ExecModal(*this);
     // The form is the caller's: hand it back before the scroll box would delete it.
     ScrollBox->takeWidget();
     ControlPanel->SetController(nullptr);

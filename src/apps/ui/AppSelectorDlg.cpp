@@ -4,6 +4,7 @@
 #include "apps/ui/P340Apps.h"
 #include "localization/AppsLanguage.h"
 #include "platform/ui/DialogTitle.h"
+#include "platform/ui/WindowSupport.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -112,7 +113,7 @@ void TAppSelectorDlg::Prepare(quint32 TypeCode, TZUVOModule* Module) {
 
 void TAppSelectorDlg::ShowFor(quint32 TypeCode, TZUVOModule* Module) {
     Prepare(TypeCode, Module);
-    exec();
+    ExecModal(*this);
 }
 
 void TAppSelectorDlg::Run(QWidget* Form, TAppController* Controller, TAppDescriptor* Descriptor) {

@@ -3,6 +3,7 @@
 #include "discovery/BusScan.h"
 #include "localization/CommonWordsLanguage.h"
 #include "localization/LanguageTables.h"
+#include "platform/ui/WindowSupport.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +32,7 @@ TSearchDialog::TSearchDialog(QWidget* parent) : QDialog(parent) {
 bool TSearchDialog::Execute() {
     InitState();
     ResultLbl->clear();
-    return exec() == QDialog::Accepted;
+    return ExecModal(*this) == QDialog::Accepted;
 }
 
 QString TSearchDialog::CloseCaption(bool Searching) const {

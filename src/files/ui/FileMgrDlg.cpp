@@ -120,7 +120,7 @@ void TSelectFileDlg::OkBtnClick() {
 
 std::optional<TDeviceFile> TSelectFileDlg::Choose() {
     FChosen.reset();
-    exec();
+    ExecModal(*this);
     return FChosen;
 }
 
@@ -171,7 +171,7 @@ bool TCopyFileDlg::Run(TFileMgrObject& Object, const TDeviceFile& File, bool Fro
     Animation->setRange(0, 0);
     ProgressLabel->clear();
     Timer->start();
-    exec();
+    ExecModal(*this);
     Timer->stop();
     return FResult == TTransferResult::Done;
 }
@@ -385,7 +385,7 @@ bool TFileMgrDlg::Execute(TFileMgrObject& Object) {
         Message(Texts().MsgListFailed);
         return false;
     }
-    exec();
+    ExecModal(*this);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "measurement/Measurer.h"
 #include "measurement/OscPlot.h"
 #include "measurement/Recorder.h"
+#include "platform/ui/WindowSupport.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -132,7 +133,7 @@ public:
     TOscMainDlg(TWindowContext& Dm, TOscDm& Osc, QWidget* parent = nullptr);
     TOscMainDlg(TWindowContext& Dm, QWidget* parent = nullptr);
     ~TOscMainDlg() override;
-    void Execute() { exec(); }
+    void Execute() { ExecModal(*this); }
     Q_INVOKABLE void UpdateLanguage();
 
     void WizardClick();

@@ -8,6 +8,7 @@
 
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/DialogTitle.h"
+#include "platform/ui/WindowSupport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -91,7 +92,7 @@ bool TChannelPropertyDlg::Execute(float& Slope, float& Offset) {
     OffsetEdit->setText(QString::number(double(Offset), 'f', 4));
     SlopeEdit->setFocus();
     SlopeEdit->selectAll();
-    if (exec() != Accepted)
+    if (ExecModal(*this) != Accepted)
         return false;
     Slope = *ParseNumber(SlopeEdit->text());
     Offset = *ParseNumber(OffsetEdit->text());
@@ -504,5 +505,5 @@ bool TWizardDlg::Execute() {
     StoragePage->Fill(FOsc);
     FPages->setCurrentIndex(0);
     GoTo(0);
-    return exec() == Accepted;
+    return ExecModal(*this) == Accepted;
 }

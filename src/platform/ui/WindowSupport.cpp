@@ -44,7 +44,15 @@ QString AskFileName(QWidget* Parent, const TFileNameHook& Hook, bool Save, const
 }
 
 int RunDialog(const TRunDialogHook& Hook, QDialog& Dialog) {
-    return Hook ? Hook(Dialog) : Dialog.exec();
+    return Hook ? Hook(Dialog) : ExecModal(Dialog);
+}
+
+int ExecModal(QDialog& Dialog) {
+    // Set while hidden: a shown window keeps the modality it was shown with. exec() leaves a window
+    // modality as it is (and sets none back to non-modal when it returns), so it is set every time.
+    if (!Dialog.isVisible())
+        Dialog.setWindowModality(Dialog.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    return Dialog.exec();
 }
 
 void SetTextColour(QWidget* Widget, const QColor& Colour) {

@@ -25,6 +25,12 @@ QString AskFileName(QWidget* Parent, const TFileNameHook& Hook, bool Save, const
                     const QString& Filter);
 int RunDialog(const TRunDialogHook& Hook, QDialog& Dialog);
 
+// Runs Dialog modally over the windows it stands on and returns its result: its parent, the
+// parent's own parents and their other windows wait, while a window of its own (the traffic window,
+// which has no parent) stays usable. A dialog without a parent stands on nothing and blocks the whole
+// program. RunDialog runs dialogs this way too.
+int ExecModal(QDialog& Dialog);
+
 // The text colour of a label (or a button) while it is enabled; disabled it greys as usual.
 void SetTextColour(QWidget* Widget, const QColor& Colour);
 // Back to the style's own colour.

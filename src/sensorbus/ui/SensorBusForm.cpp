@@ -6,6 +6,7 @@
 #include "model/DeviceRegister.h"
 #include "model/ZUVOModule.h"
 #include "platform/ExchangeGuard.h"
+#include "platform/ui/WindowSupport.h"
 #include "sensorbus/SensorImage.h"
 #include "sensorbus/ui/TSMSBusView.h"
 #include "sensorbus/ui/WndFramework.h"
@@ -334,7 +335,7 @@ bool TScanProgressDlg::Run(std::function<bool()> ReadCount) {
     Bar->setValue(0);
     FClock.start();
     Timer->start();
-    const int result = exec();
+    const int result = ExecModal(*this);
     Timer->stop();
     return result == QDialog::Accepted && FAnswered;
 }
@@ -579,7 +580,7 @@ bool TKVD_VEVA_BUSDlg::Ask(const QString& Text) {
 int TKVD_VEVA_BUSDlg::RunDialog(QDialog& Dialog) {
     if (OnRunDialog)
         return OnRunDialog(Dialog);
-    return Dialog.exec();
+    return ExecModal(Dialog);
 }
 
 QString TKVD_VEVA_BUSDlg::FileName(bool Save, const QString& Filter, const QString& Suffix) {

@@ -3,6 +3,7 @@
 #include "localization/CommonWordsLanguage.h"
 #include "localization/SensorBusLanguage.h"
 #include "platform/ExchangeGuard.h"
+#include "platform/ui/WindowSupport.h"
 #include "sensorbus/MacList.h"
 #include "sensorbus/SensorBusDevice.h"
 #include "sensorbus/SensorImage.h"
@@ -233,7 +234,7 @@ bool TTSMSBusView::Ask(const QString& Text) {
 }
 
 int TTSMSBusView::RunDialog(QDialog& Dialog) {
-    return OnRunDialog ? OnRunDialog(Dialog) : Dialog.exec();
+    return OnRunDialog ? OnRunDialog(Dialog) : ExecModal(Dialog);
 }
 
 QString TTSMSBusView::AskFileName(bool Save) {

@@ -6,6 +6,7 @@
 #include "model/ZUVOModule.h"
 #include "options/AdminOptions.h"
 #include "platform/ProcessTimer.h"
+#include "platform/ui/WindowSupport.h"
 #include "protocol/TransferProtocol.h"
 
 #include <QApplication>
@@ -171,7 +172,7 @@ void TWndFrameworkDlg::Open(QWidget* Client, TWndFrmClient& Frm, TZUVOModule* Mo
 void TWndFrameworkDlg::Execute(QWidget* Client, TWndFrmClient& Frm, TZUVOModule* Module,
                                const TDeviceProps* Device) {
     Bind(Client, Frm, Module, Device);
-    exec();
+    ExecModal(*this);
     Unbind();
 }
 

@@ -15,6 +15,7 @@
 #include "model/WindowContext.h"
 #include "platform/ProcessTimer.h"
 #include "platform/ui/DialogTitle.h"
+#include "platform/ui/WindowSupport.h"
 #include "views/analog/AnalogChannelForms.h"
 #include "views/analog/AnalogInputChannel.h"
 #include "views/analog/AnalogInputDisplay.h"
@@ -416,7 +417,7 @@ bool TAIK12Dlg::OpenChannel(QString& What, QString& Reason) {
 bool TAIK12Dlg::Execute(quint8 Kind) {
     if (!Load(Kind))
         return false;
-    exec();
+    ExecModal(*this);
     StopPolling();
     return true;
 }

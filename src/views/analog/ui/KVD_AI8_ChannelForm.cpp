@@ -12,6 +12,7 @@
 #include "model/ZUVOModule.h"
 #include "platform/ProcessTimer.h"
 #include "platform/ui/DialogTitle.h"
+#include "platform/ui/WindowSupport.h"
 #include "views/analog/AnalogChannelForms.h"
 #include "views/analog/AnalogInputChannel.h"
 #include "views/analog/AnalogInputDisplay.h"
@@ -363,7 +364,7 @@ bool TAiSimpleChannelForm::OpenChannel(QString& What, QString& Reason) {
 bool TAiSimpleChannelForm::Execute(TSimpleChannel* Channel) {
     if (!Load(Channel))
         return false;
-    exec();
+    ExecModal(*this);
     FMeasuring = false;
     StopTimers();
     return true;

@@ -10,6 +10,7 @@
 #include "model/WindowContext.h"
 #include "model/ZUVOModule.h"
 #include "platform/ProcessTimer.h"
+#include "platform/ui/WindowSupport.h"
 #include "views/analog/AnalogInputGenerator.h"
 #include "views/analog/AnalogInputSelector.h"
 #include "views/analog/ui/AIFlagsV.h"
@@ -395,7 +396,7 @@ bool TKVD_AIK_ChannelForm::OpenChannel(QString& What, QString&) {
 bool TKVD_AIK_ChannelForm::Execute(TSimpleChannel& Channel) {
     if (!Load(Channel))
         return false;
-    exec();
+    ExecModal(*this);
     FDisplay.Reset();
     StopTimers();
     return true;

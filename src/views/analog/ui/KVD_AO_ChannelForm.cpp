@@ -11,6 +11,7 @@
 #include "model/WindowContext.h"
 #include "model/ZUVOModule.h"
 #include "platform/ui/DialogTitle.h"
+#include "platform/ui/WindowSupport.h"
 #include "views/analog/AnalogChannelForms.h"
 #include "views/analog/AnalogInputGenerator.h"
 #include "views/analog/ui/AiSimpleInputParam.h"
@@ -273,7 +274,7 @@ bool TKVD_AO_ChannelForm::OpenChannel(QString& What, QString& Reason) {
 bool TKVD_AO_ChannelForm::Execute() {
     if (!Load())
         return false;
-    exec();
+    ExecModal(*this);
     SineDlg->Player->Stop();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "model/DeviceRegister.h"
 #include "model/WindowContext.h"
 #include "model/ZUVOModule.h"
+#include "platform/ui/WindowSupport.h"
 #include "views/device/ConfigTransfer.h"
 
 #include <QApplication>
@@ -144,7 +145,7 @@ QString TConfigTransferUi::FileName(bool Save, const QString& Suggested) {
 }
 
 int TConfigTransferUi::Run(QDialog& Dialog) {
-    return OnRunDialog ? OnRunDialog(Dialog) : Dialog.exec();
+    return OnRunDialog ? OnRunDialog(Dialog) : ExecModal(Dialog);
 }
 
 void TConfigTransferUi::Message(const QString& Text, bool Failure) {

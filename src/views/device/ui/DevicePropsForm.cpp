@@ -9,6 +9,7 @@
 #include "model/ZUVOModule.h"
 #include "options/AdminOptions.h"
 #include "platform/ui/DialogTitle.h"
+#include "platform/ui/WindowSupport.h"
 #include "views/device/DeviceService.h"
 #include "views/device/ui/ConfigTransferUi.h"
 #include "views/device/ui/DeviceServiceDlg.h"
@@ -294,7 +295,7 @@ bool TDevicePropsForm::Execute(TDeviceProps& Device, TDeviceParams& Edited) {
     LoadConfigBtn->setEnabled(FDm.CurrentModule != nullptr);
     Pages->setCurrentIndex(0);
     FParamsChanged = false;
-    const bool applied = exec() == QDialog::Accepted;
+    const bool applied = ExecModal(*this) == QDialog::Accepted;
     Edited = FEdited;
     FDevice = nullptr;
     FModule = nullptr;

@@ -3,6 +3,7 @@
 #include "localization/DeviceViewsLanguage.h"
 #include "platform/ProcessTimer.h"
 #include "platform/ui/DialogTitle.h"
+#include "platform/ui/WindowSupport.h"
 #include "views/device/DeviceService.h"
 
 #include <QEvent>
@@ -80,7 +81,7 @@ void TDeviceServiceDlg::Execute(TZUVOModule& Module) {
         VersionLb->setText(*version);
         Timer->Start();
     }
-    exec();
+    ExecModal(*this);
     Timer->Stop();
     FService.reset();
 }

@@ -11,6 +11,7 @@
 #include "model/ZUVOModule.h"
 #include "options/AdminOptions.h"
 #include "platform/ui/DialogTitle.h"
+#include "platform/ui/WindowSupport.h"
 #include "views/device/PropertySheet.h"
 #include "views/kit/ChannelWindows.h"
 
@@ -271,7 +272,7 @@ void TPropertySheetDlg::FitToContent() {
 void TPropertySheetDlg::Execute(TPropertySheet& Sheet, const QString& Caption, const QString& AddressText,
                                 const QString& RateText, bool Lite, TUMMCChannel* Channel) {
     if (Load(Sheet, Caption, AddressText, RateText, Lite, Channel))
-        exec();
+        ExecModal(*this);
     FSheet = nullptr;
     FChannel = nullptr;
 }

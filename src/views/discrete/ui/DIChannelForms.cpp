@@ -11,6 +11,7 @@
 #include "model/ZUVOModule.h"
 #include "platform/ProcessTimer.h"
 #include "platform/ui/DialogTitle.h"
+#include "platform/ui/WindowSupport.h"
 #include "views/analog/AnalogInputGenerator.h"
 #include "views/kit/ChannelWindows.h"
 
@@ -199,7 +200,7 @@ void TTimeResponseForm::SetValue(int Value) {
 
 bool TTimeResponseForm::Execute(int Value) {
     SetValue(Value);
-    return exec() == QDialog::Accepted;
+    return ExecModal(*this) == QDialog::Accepted;
 }
 
 void TTimeResponseForm::UpdateLanguage() {
@@ -292,7 +293,7 @@ void TdlgDIRemap::Setup(const TDIRemapList& List) {
 
 bool TdlgDIRemap::Execute(TDIRemapList& List) {
     Setup(List);
-    const int result = OnRunDialog ? OnRunDialog(*this) : exec();
+    const int result = OnRunDialog ? OnRunDialog(*this) : ExecModal(*this);
     if (result != QDialog::Accepted)
         return false;
     List = FList;
@@ -313,7 +314,7 @@ void TdlgDIRemap::EditRow(int Row) {
     if (Row < 0 || Row >= int(FList.size()))
         return;
     HardDlg->Setup(FList[size_t(Row)]);
-    const int result = OnRunDialog ? OnRunDialog(*HardDlg) : HardDlg->exec();
+    const int result = OnRunDialog ? OnRunDialog(*HardDlg) : ExecModal(*HardDlg);
     if (result != QDialog::Accepted || HardDlg->Channel() < 0)
         return;
     FList[size_t(Row)] = quint8(HardDlg->Channel());

@@ -3,6 +3,7 @@
 #include "localization/CommonWordsLanguage.h"
 #include "localization/DiscreteChannelLanguage.h"
 #include "platform/ui/DialogTitle.h"
+#include "platform/ui/WindowSupport.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -288,7 +289,7 @@ void TSequenceEditorDlg::FillList(int Select) {
 
 std::optional<quint16> TSequenceEditorDlg::AskDuration(int Period, quint32 Units) {
     PeriodDlg->Setup(Period, Units);
-    const int result = OnRunDialog ? OnRunDialog(*PeriodDlg) : PeriodDlg->exec();
+    const int result = OnRunDialog ? OnRunDialog(*PeriodDlg) : ExecModal(*PeriodDlg);
     if (result != QDialog::Accepted)
         return std::nullopt;
     const qint64 ms = PeriodDlg->DurationMs();

@@ -7,6 +7,7 @@
 #include "model/ZUVOModule.h"
 #include "platform/ExchangeGuard.h"
 #include "platform/ProcessTimer.h"
+#include "platform/ui/WindowSupport.h"
 
 #include <QTimer>
 
@@ -101,7 +102,7 @@ bool TChannelWindow::Load() {
 bool TChannelWindow::Execute() {
     if (!Load())
         return false;
-    exec();
+    ExecModal(*this);
     StopPolling();
     return true;
 }

@@ -38,8 +38,9 @@ public:
     explicit TChannelWindow(TWindowContext& Context, QWidget* parent = nullptr);
     ~TChannelWindow() override;
 
-    // The first read, then the window modally. False (nothing shown but the message) when the
-    // first read failed.
+    // The first read, then the window, modal to the windows it stands on (ExecModal): the traffic
+    // and oscilloscope windows stay usable. False (nothing shown but the message) when the first
+    // read failed.
     bool Execute();
     // The first read without showing the window: true when the window can open. A failure is shown
     // as a message.

@@ -11,6 +11,7 @@
 #include "model/WindowContext.h"
 #include "platform/ProcessTimer.h"
 #include "platform/ui/DialogTitle.h"
+#include "platform/ui/WindowSupport.h"
 #include "views/kit/ChannelWindows.h"
 #include "views/sensors/SensorChannelTables.h"
 #include "views/sensors/ui/SensorTableSupport.h"
@@ -284,7 +285,7 @@ bool TKvdTcDlg::Execute() {
     if (!Load())
         return false;
     Timer->Start();
-    exec();
+    ExecModal(*this);
     Timer->Stop();
     return true;
 }
