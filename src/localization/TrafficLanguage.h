@@ -15,7 +15,7 @@
     X(ErrorSaving) X(ErrorReading) X(MsgSkipped) X(FileFilter) X(AllFilesFilter)                                 \
     X(UnknownFormat) X(Read) X(Write) X(Response) X(Request) X(FunctionError) X(Object) X(Property) X(Data)      \
     X(CheckSum) X(Incorrect) X(InitialRegister) X(NumberOfRegisters) X(Address) X(Function) X(AsHex)           \
-    X(AsInteger) X(AsFloat)
+    X(AsInteger) X(AsFloat) X(DecodedAs) X(NotIntact) X(NoDeviceAt) X(NoEntryFor) X(PcapngFilter)
 // clang-format on
 
 struct TTrafficLanguage : TAppLocalization {

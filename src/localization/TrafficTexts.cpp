@@ -64,6 +64,14 @@ const TTrafficLanguageLocalization::TRow kRows[] = {
     {&T::AsHex, {"AsHex", "Hex", "Hex", "Hex", "Hex", "Hex"}},
     {&T::AsInteger, {"AsInteger", "Целое", "Ціле", "Ganzzahl", "Entero", "Entier"}},
     {&T::AsFloat, {"AsFloat", "Дробное", "Дробове", "Gleitkomma", "Flotante", "Flottant"}},
+    // The protocol a package was read in (its bytes' own, or the line's when they fit neither).
+    {&T::DecodedAs, {"Decoded as:", "Разобран как:", "Розібрано як:", "Dekodiert als:", "Decodificado como:", "Décodé comme :"}},
+    {&T::NotIntact, {"%1 (no intact frame of either protocol)", "%1 (не целый кадр ни одного протокола)", "%1 (не цілий кадр жодного з протоколів)", "%1 (kein intakter Rahmen eines der Protokolle)", "%1 (ninguna trama intacta de ningún protocolo)", "%1 (aucune trame intacte d'aucun protocole)"}},
+    // The device context page: what is listed when the device at the package's address is not known,
+    // or its profile has nothing for the package.
+    {&T::NoDeviceAt, {"No device found at address 0x%1: entries of every profile", "По адресу 0x%1 устройство не найдено: записи всех профилей", "За адресою 0x%1 пристрій не знайдено: записи всіх профілів", "Kein Gerät an Adresse 0x%1 gefunden: Einträge aller Profile", "Ningún dispositivo encontrado en la dirección 0x%1: entradas de todos los perfiles", "Aucun appareil trouvé à l'adresse 0x%1 : entrées de tous les profils"}},
+    {&T::NoEntryFor, {"%1 at address 0x%2: its profile has no entry for this package", "%1 по адресу 0x%2: в его профиле нет записи для этого пакета", "%1 за адресою 0x%2: у його профілі немає запису для цього пакета", "%1 an Adresse 0x%2: sein Profil hat keinen Eintrag für dieses Paket", "%1 en la dirección 0x%2: su perfil no tiene ninguna entrada para este paquete", "%1 à l'adresse 0x%2 : son profil n'a aucune entrée pour ce paquet"}},
+    {&T::PcapngFilter, {"Wireshark capture (*.pcapng)", "Захват Wireshark (*.pcapng)", "Захоплення Wireshark (*.pcapng)", "Wireshark-Mitschnitt (*.pcapng)", "Captura de Wireshark (*.pcapng)", "Capture Wireshark (*.pcapng)"}},
 };
 // clang-format on
 

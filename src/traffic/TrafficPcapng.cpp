@@ -23,6 +23,8 @@ TPcapInterface TrafficInterface(const TTrafficFile& File) {
         line.Name = QStringLiteral("COM%1").arg(File.MasterPort + 1);
         break;
     }
+    if (!File.PortName.isEmpty())
+        line.Name = File.PortName;
     line.Description = TransferProtocolName(File.Protocol == int(tpModbus) ? tpModbus : tpNerix);
     return line;
 }

@@ -8,7 +8,8 @@
 class QIODevice;
 
 // The interface a capture's line gets in a pcapng file: its kind and port ("COM3", "UDP 4001",
-// "TCP 4001") as the traffic window names it, and its protocol.
+// "TCP 4001", or the port name the capture keeps, the emulator's) as the traffic window names it,
+// and its protocol.
 TPcapInterface TrafficInterface(const TTrafficFile& File);
 
 // Writes a capture (as the traffic window holds it or a traffic file keeps it) as pcapng on one

@@ -1,5 +1,6 @@
 #include "traffic/TrafficSerializer.h"
 
+#include <algorithm>
 #include <array>
 
 #include <QDomDocument>
@@ -85,6 +86,8 @@ QByteArray TrafficToXml(const TTrafficFile& File) {
     // An element of its own, so that a reader that does not know it still reads the number.
     if (File.Line != tlUnknown)
         writer.writeTextElement(QStringLiteral("master_line"), LineNames()[File.Line]);
+    if (!File.PortName.isEmpty())
+        writer.writeTextElement(QStringLiteral("master_name"), File.PortName);
     writer.writeTextElement(QStringLiteral("protocol"), QString::number(File.Protocol));
     for (const TContainerItem& item : File.Packages) {
         writer.writeStartElement(QStringLiteral("package"));
@@ -180,6 +183,12 @@ bool TrafficFromXml(const QByteArray& Xml, TTrafficFile& File, int* Skipped, QSt
     for (int i = tlCom; i <= tlTcp; ++i)
         if (!lineName.isEmpty() && lineName == LineNames()[size_t(i)])
             File.Line = TTrafficLine(i);
+    // A name that no window could have shown is left out, and the number names the port.
+    const QString portName = root.firstChildElement(QStringLiteral("master_name")).text().trimmed();
+    const bool printable = std::none_of(portName.cbegin(), portName.cend(),
+                                        [](QChar c) { return c.category() == QChar::Other_Control; });
+    if (portName.size() <= kTrafficPortNameMax && printable)
+        File.PortName = portName;
     if (File.Protocol != 0 && File.Protocol != 1) {
         SetError(Error, QStringLiteral("unknown protocol %1").arg(File.Protocol));
         return false;

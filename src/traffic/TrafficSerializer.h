@@ -17,6 +17,9 @@ enum TTrafficLine { tlUnknown, tlCom, tlUdp, tlTcp };
 struct TTrafficFile {
     int MasterPort = 0;
     TTrafficLine Line = tlUnknown;
+    // A port that no number names (the emulator's own: a device path, "COM3", "TCP 502"), as the
+    // window's label showed it; when set it names the capture's port instead of MasterPort and Line.
+    QString PortName;
     int Protocol = 0;
     std::vector<TContainerItem> Packages;
 };
@@ -24,6 +27,8 @@ struct TTrafficFile {
 // Writes File as a "traffic" XML document declared windows-1251, atomically (a temporary file
 // renamed into place, so a failed save leaves the previous file as it was).
 bool SaveTraffic(const QString& Path, const TTrafficFile& File, QString* Error = nullptr);
+// The longest port name a file may give; a longer one (or one with control characters) is ignored.
+inline constexpr int kTrafficPortNameMax = 256;
 // Reads a traffic file. Packages whose "data" is empty, odd, not hexadecimal or too long, or
 // whose time stamp cannot be read, are skipped and counted in Skipped; the others are kept. False
 // (with Error) when the file cannot be read or is no traffic document.

@@ -47,10 +47,12 @@ QString TPackageListModel::ResponseText(int StoreIndex) const {
 }
 
 QString TPackageListModel::NoteText(const TContainerItem& Item) const {
-    if (FProtocol == tpNerix &&
-        NerixPackageCorrupted(reinterpret_cast<const quint8*>(Item.Data.constData()), int(Item.Data.size())))
-        return FTexts.Corrupted;
-    return {};
+    // Corrupted is what is no intact frame of either protocol: a line of one protocol may carry the
+    // other's frames (the oscilloscope reads a Nerix line in Modbus).
+    bool intact = false;
+    PackageProtocol(FProtocol, reinterpret_cast<const quint8*>(Item.Data.constData()), int(Item.Data.size()),
+                    &intact);
+    return intact ? QString() : FTexts.Corrupted;
 }
 
 QVariant TPackageListModel::data(const QModelIndex& index, int role) const {

@@ -57,7 +57,8 @@ public:
     // Empties the store and the list, packages waiting to be listed included.
     void Clear();
 
-    // The decoding protocol decides the "Note" column (only Nerix packages are checked).
+    // The line's protocol: a package that is an intact frame of neither it nor the other protocol is
+    // noted as corrupted.
     TTransferProtocol Protocol() const { return FProtocol; }
     void SetProtocol(TTransferProtocol Value);
     void SetTexts(const TTexts& Texts);

@@ -4,6 +4,7 @@
 #include "localization/TrafficLanguage.h"
 #include "traffic/PackageContainer.h"
 #include "traffic/TrafficDecoder.h"
+#include "traffic/TrafficPcapng.h"
 #include "traffic/TrafficSerializer.h"
 #include "traffic/ui/PackageListModel.h"
 
@@ -106,6 +107,10 @@ TTrafficDlg::TTrafficDlg(QWidget* parent)
     ModbusRtuRb = new QRadioButton(structurePage);
     ModbusRtuRb->setObjectName(QStringLiteral("ModbusRtuRb"));
     NerixRb->setChecked(true);
+    DecodedAsLb = new QLabel(structurePage);
+    DecodedAsLb->setObjectName(QStringLiteral("DecodedAsLb"));
+    DecodedAsValue = new QLabel(structurePage);
+    DecodedAsValue->setObjectName(QStringLiteral("DecodedAsValue"));
     PkgTree = new QTreeWidget(structurePage);
     PkgTree->setObjectName(QStringLiteral("PkgTree"));
     PkgTree->setHeaderHidden(true);
@@ -140,6 +145,9 @@ TTrafficDlg::TTrafficDlg(QWidget* parent)
     auto* radios = new QHBoxLayout;
     radios->addWidget(NerixRb);
     radios->addWidget(ModbusRtuRb);
+    radios->addSpacing(24);
+    radios->addWidget(DecodedAsLb);
+    radios->addWidget(DecodedAsValue);
     radios->addStretch();
     auto* split = new QSplitter(Qt::Vertical, structurePage);
     split->addWidget(PkgTree);
@@ -158,6 +166,7 @@ TTrafficDlg::TTrafficDlg(QWidget* parent)
     ActionsList->setColumnCount(3);
     ActionsList->setColumnWidth(0, 180);
     ActionsList->setColumnWidth(1, 180);
+    ActionsList->setWordWrap(false);
     auto* contextLayout = new QVBoxLayout(contextPage);
     contextLayout->addWidget(ActionsList);
 
@@ -263,6 +272,7 @@ void TTrafficDlg::UpdateLanguage() {
     if (auto* caption = findChild<QLabel*>(QStringLiteral("PortCaption")))
         caption->setText(t.Port);
     NerixRb->setText(t.AsNerix);
+    DecodedAsLb->setText(t.DecodedAs);
     ModbusRtuRb->setText(t.AsModbus);
     ActionsList->setHeaderLabels({t.ColDevice, t.ColObject, t.ColAction});
     CountLabel->setText(t.Count);
@@ -329,6 +339,8 @@ void TTrafficDlg::UpdateCounter() {
 void TTrafficDlg::UpdatePortLabel() {
     if (!FMasterKnown)
         PortLb->clear();
+    else if (!FMasterName.isEmpty())
+        PortLb->setText(FMasterName);
     else if (FMasterTcp)
         PortLb->setText(QStringLiteral("TCP %1").arg(FMasterPort));
     else if (FMasterUdp)
@@ -340,6 +352,8 @@ void TTrafficDlg::UpdatePortLabel() {
 void TTrafficDlg::SetMasterPort(int Port) {
     FMasterPort = Port;
     FMasterKnown = true;
+    FMasterName.clear();
+    FSpeed = 0;
     FMasterUdp = false;
     FMasterTcp = false;
     UpdatePortLabel();
@@ -348,6 +362,8 @@ void TTrafficDlg::SetMasterPort(int Port) {
 void TTrafficDlg::SetMasterUdpPort(int RemotePort) {
     FMasterPort = RemotePort;
     FMasterKnown = true;
+    FMasterName.clear();
+    FSpeed = 0;
     FMasterUdp = true;
     FMasterTcp = false;
     UpdatePortLabel();
@@ -356,6 +372,15 @@ void TTrafficDlg::SetMasterUdpPort(int RemotePort) {
 void TTrafficDlg::SetMasterTcpPort(int RemotePort) {
     SetMasterUdpPort(RemotePort);
     FMasterTcp = true;
+    UpdatePortLabel();
+}
+
+void TTrafficDlg::SetNamedPort(const QString& Name, quint32 Speed) {
+    if (Name.isEmpty())
+        return;
+    FMasterKnown = true;
+    FMasterName = Name;
+    FSpeed = Speed;
     UpdatePortLabel();
 }
 
@@ -437,6 +462,7 @@ void TTrafficDlg::ClearPackageViews() {
     FShown = -1;
     PkgTree->clear();
     ActionsList->clear();
+    DecodedAsValue->clear();
     for (int r = 0; r < kGridRows; ++r)
         for (int c = 0; c < kGridColumns; ++c)
             PkgGrid->item(r, c)->setText(QString());
@@ -453,14 +479,48 @@ void TTrafficDlg::ShowPackage() {
     FShown = store;
     const auto* bytes = reinterpret_cast<const quint8*>(item->Data.constData());
     const int length = int(item->Data.size());
+    // Each package in the protocol its bytes carry (a Nerix line carries the oscilloscope's Modbus
+    // reads); bytes that make no intact frame of either are read in the line's protocol, which the
+    // buttons choose.
+    bool intact = false;
+    const TTransferProtocol protocol = PackageProtocol(FProtocol, bytes, length, &intact);
+    const QString name = TransferProtocolName(protocol);
+    DecodedAsValue->setText(intact ? name : Texts().NotIntact.arg(name));
     const TDecodedPackage decoded =
-        DecodePackage(FProtocol, bytes, length, item->Direction == 1, FProfiles, Words(Texts()));
+        DecodePackage(protocol, bytes, length, item->Direction == 1, FProfiles, Words(Texts()));
     ShowTree(decoded.Nodes, nullptr);
     PkgTree->expandAll();
-    for (const TContextRow& row : decoded.Context)
-        new QTreeWidgetItem(ActionsList, {row.Device, row.Object, row.Action});
+    ShowContext(bytes, length, decoded.Context);
     for (int i = 0; i < std::min(length, kGridRows * kGridColumns); ++i)
         PkgGrid->item(i / kGridColumns, i % kGridColumns)->setText(HexByte(bytes[i]));
+}
+
+void TTrafficDlg::ShowContext(const quint8* Data, int Length, const std::vector<TContextRow>& Rows) {
+    // Nothing to say about a package the profiles know nothing of, nor one without an address.
+    if (Rows.empty() || Length < 1)
+        return;
+    const quint8 address = Data[0];
+    const QString model = OnDeviceModelAt ? OnDeviceModelAt(address) : QString();
+    const QString hex = HexByte(address);
+    auto notice = [this](const QString& Text) {
+        auto* item = new QTreeWidgetItem(ActionsList, {Text});
+        item->setFirstColumnSpanned(true);
+        QFont font = item->font(0);
+        font.setItalic(true);
+        item->setFont(0, font);
+    };
+    std::vector<const TContextRow*> shown;
+    for (const TContextRow& row : Rows)
+        if (model.isEmpty() || row.Device.compare(model, Qt::CaseInsensitive) == 0)
+            shown.push_back(&row);
+    // Nothing is left out without a word: every profile's entries when the device is unknown, and
+    // a line when its own profile has none.
+    if (model.isEmpty())
+        notice(Texts().NoDeviceAt.arg(hex));
+    else if (shown.empty())
+        notice(Texts().NoEntryFor.arg(model, hex));
+    for (const TContextRow* row : shown)
+        new QTreeWidgetItem(ActionsList, {row->Device, row->Object, row->Action});
 }
 
 QString TTrafficDlg::NodeText(const QString& Text) const {
@@ -596,16 +656,33 @@ void TTrafficDlg::Message(const QString& Text) {
         QMessageBox::information(this, windowTitle(), Text);
 }
 
-bool TTrafficDlg::SaveToFile(const QString& Path) {
+TTrafficFile TTrafficDlg::CaptureFile() const {
     TTrafficFile file;
     file.MasterPort = FMasterPort;
     file.Line = !FMasterKnown ? tlUnknown : FMasterTcp ? tlTcp : FMasterUdp ? tlUdp : tlCom;
+    file.PortName = FMasterName;
     file.Protocol = int(FProtocol);
     file.Packages.reserve(size_t(FPackages->Count()));
     for (int i = 0; i < FPackages->Count(); ++i)
         file.Packages.push_back(*FPackages->Item(i));
+    return file;
+}
+
+bool TTrafficDlg::SaveToFile(const QString& Path) {
+    const TTrafficFile file = CaptureFile();
     QString error;
-    if (!SaveTraffic(Path, file, &error)) {
+    bool saved;
+    if (Path.endsWith(QLatin1String(".pcapng"), Qt::CaseInsensitive)) {
+        TPcapInterface line = TrafficInterface(file);
+        if (FSpeed > 0) {
+            line.Speed = FSpeed;
+            line.Description += QStringLiteral(", %1 bit/s").arg(FSpeed);
+        }
+        saved = SaveTrafficPcapng(Path, file, line, &error);
+    } else {
+        saved = SaveTraffic(Path, file, &error);
+    }
+    if (!saved) {
         Message(error.isEmpty() ? Texts().ErrorSaving : Texts().ErrorSaving + QLatin1Char('\n') + error);
         return false;
     }
@@ -639,6 +716,7 @@ bool TTrafficDlg::LoadFromFile(const QString& Path) {
             SetMasterUdpPort(file.MasterPort);
         else
             SetMasterPort(std::max(file.MasterPort, 0));
+        SetNamedPort(file.PortName);
     }
     UpdateCounter();
     UpdateActions();
@@ -660,9 +738,14 @@ void TTrafficDlg::actSaveToFileExecute() {
         path = OnAskSaveFile();
     } else {
         QFileDialog dialog(this, t.SaveTraffic, QString(),
-                           t.FileFilter + QStringLiteral(";;") + t.AllFilesFilter);
+                           t.FileFilter + QStringLiteral(";;") + t.PcapngFilter + QStringLiteral(";;") +
+                               t.AllFilesFilter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("xml"));
+        // A name typed without an extension gets the one of the chosen kind.
+        connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &t](const QString& Filter) {
+            dialog.setDefaultSuffix(Filter == t.PcapngFilter ? QStringLiteral("pcapng") : QStringLiteral("xml"));
+        });
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             path = dialog.selectedFiles().constFirst();
     }

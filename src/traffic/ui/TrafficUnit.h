@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -23,7 +24,9 @@ class TDeviceList;
 class TPackageContainer;
 class TPackageListModel;
 struct TContainerItem;
+struct TContextRow;
 struct TDecodedNode;
+struct TTrafficFile;
 struct TTrafficWords;
 struct TTrafficLanguage;
 
@@ -54,9 +57,16 @@ public:
     void SetMasterPort(int Port);
     // A UDP gateway's remote port: the label reads "UDP" and the port.
     void SetMasterUdpPort(int RemotePort);
-    // A TCP converter's port: shown as "TCP n". A file keeps only the number, as it keeps a UDP
-    // gateway's, so a loaded one names it as UDP.
+    // A TCP converter's port: shown as "TCP n"; a saved capture keeps the kind of line with the
+    // number, so it loads back as TCP.
     void SetMasterTcpPort(int RemotePort);
+    // A port that no number names, the emulator's own ("/dev/pts/3", "COM3", "TCP 502"): the label
+    // reads Name until another port is set. Speed in bit/s on a serial line, 0 unknown.
+    void SetNamedPort(const QString& Name, quint32 Speed = 0);
+    // The speed of the serial line the port label names (bit/s; 0 unknown). Setting a port forgets
+    // it; a saved pcapng file gives it with the line.
+    void SetLineSpeed(quint32 Speed) { FSpeed = Speed; }
+    quint32 LineSpeed() const { return FSpeed; }
     int MasterPort() const { return FMasterPort; }
     // Capturing is possible only while a connection is open (or the emulator listens).
     void SetConnected(bool Value);
@@ -68,6 +78,10 @@ public:
     TTransferProtocol Protocol() const { return FProtocol; }
     // Where the device context comes from; nothing leaves the context list empty.
     void SetProfiles(const TDeviceList* Profiles) { FProfiles = Profiles; }
+    // The model name of the device found at a bus address (as its profile names it), empty when no
+    // device is known there; set by the program, which knows what the last search found. The
+    // context page lists the entries of that model's profile only.
+    std::function<QString(quint8 Address)> OnDeviceModelAt;
     bool Capturing() const;
 
     // The store and its list.
@@ -83,7 +97,9 @@ public:
     QString DelphiArrayText() const;
     QString CArrayText() const;
 
-    // The file commands without their dialogs. True when done; the failure message is shown.
+    // The file commands without their dialogs. True when done; the failure message is shown. A path
+    // ending in ".pcapng" is saved as a Wireshark capture, any other as a traffic file (XML);
+    // loading reads traffic files only.
     bool SaveToFile(const QString& Path);
     bool LoadFromFile(const QString& Path);
 
@@ -108,6 +124,9 @@ public:
     QLabel* PortLb = nullptr;
     QTableView* PkgList = nullptr;
     QTreeWidget* PkgTree = nullptr;
+    // The protocol the shown package was read in.
+    QLabel* DecodedAsLb = nullptr;
+    QLabel* DecodedAsValue = nullptr;
     QRadioButton* ModbusRtuRb = nullptr;
     QRadioButton* NerixRb = nullptr;
     QTableWidget* PkgGrid = nullptr;
@@ -141,6 +160,11 @@ private:
     // A decoded line in the window's language.
     QString NodeText(const QString& Text) const;
     void ClearPackageViews();
+    // The context rows of the device at the package's address (all of them, with a line that says
+    // so, when no device is known there).
+    void ShowContext(const quint8* Data, int Length, const std::vector<TContextRow>& Rows);
+    // The capture as a file keeps it.
+    TTrafficFile CaptureFile() const;
     void TreeNodeClicked(QTreeWidgetItem* Item);
     void Message(const QString& Text);
     const TTrafficLanguage& Texts() const;
@@ -155,6 +179,8 @@ private:
     bool FMasterKnown = false;
     bool FMasterUdp = false;
     bool FMasterTcp = false;
+    QString FMasterName;
+    quint32 FSpeed = 0;
     bool FConnected = false;
     bool FEmulator = false;
     int FShown = -1;
