@@ -2,6 +2,7 @@
 
 #include "apps/AppFramework.h"
 #include "apps/ui/AppSelectorDlg.h"
+#include "bus/CPDrv.h"
 #include "emulator/EmulatorStart.h"
 #include "emulator/EmulatorTcpServer.h"
 #include "emulator/VirtualDeviceManager.h"
@@ -17,6 +18,7 @@
 #include "options/AdminOptions.h"
 #include "platform/DataFolder.h"
 #include "platform/Launcher.h"
+#include "platform/ui/WindowSupport.h"
 #include "shell/Dm.h"
 #include "shell/ui/AuxWindows.h"
 #include "shell/ui/ConnectionsTool.h"
@@ -313,7 +315,11 @@ void TMainForm::BuildActions() {
 }
 
 void TMainForm::BuildTraffic() {
-    FTraffic = new TTrafficDlg(this);
+    // Device windows are modal to the windows they stand on, the main window among them; the traffic
+    // window stands on none, so it stays usable while they poll.
+    FTraffic = std::make_unique<TTrafficDlg>();
+    // F2 from inside a device window (see TrafficKey).
+    qApp->installEventFilter(this);
     FTrafficDock = std::make_unique<TTrafficAttachDockDM>(
         *FTraffic, std::vector<TAccessPoint*>{&FDm.ComAccessPoint, &FDm.UdpAccessPoint, &FDm.TcpAccessPoint});
     // Capturing is possible while any connection is open; the one that reports is about to change,
@@ -327,7 +333,11 @@ void TMainForm::BuildTraffic() {
                 Connected = true;
         FTraffic->SetConnected(Connected);
     };
-    FComConnection->OnTrafficPort = [this](int Port) { FTraffic->SetMasterPort(Port - 1); };
+    FComConnection->OnTrafficPort = [this](int Port) {
+        FTraffic->SetMasterPort(Port - 1);
+        // The bus has just opened at this speed.
+        FTraffic->SetLineSpeed(FDm.Bus.BaudRateValue());
+    };
     FComConnection->OnTrafficConnected = [this, connected](bool c) { connected(c, FComConnection.get()); };
     FUdpConnection->OnTrafficPort = [this](int Port) { FTraffic->SetMasterUdpPort(Port); };
     FUdpConnection->OnTrafficConnected = [this, connected](bool c) { connected(c, FUdpConnection.get()); };
@@ -337,11 +347,40 @@ void TMainForm::BuildTraffic() {
                                             static_cast<TCustomConnectionConfig*>(FUdpConnection.get()),
                                             static_cast<TCustomConnectionConfig*>(FTcpConnection.get())})
         config->OnTrafficProtocol = [this](TTransferProtocol Protocol) { FTraffic->SetProtocol(Protocol); };
+    // The device context of a package is that of the device at its address: one the last search
+    // found, else (while the user's emulator serves an outside master) an emulated one.
+    FTraffic->OnDeviceModelAt = [this](quint8 Address) {
+        for (int i = 0; i < FDm.Devices.Count(); ++i)
+            if (const TDeviceProps* device = FDm.Devices.Items(i); device->Address == Address)
+                return device->ModelName;
+        if (FDm.EmulatorActive && FDemoEmulatorPort.isEmpty())
+            for (const auto& row : FDm.VDMgr->StatisticsRows())
+                if (row.Address == Address && !row.Name.isEmpty())
+                    return row.Name;
+        return QString();
+    };
+}
+
+bool TMainForm::TrafficKey(const QKeyEvent* Key) {
+    // The F2 shortcut is the main window's, and a shortcut of a window that a modal one blocks does
+    // not fire; so while a device window (modal to the main window) is open, F2 arrives as a plain
+    // key press wherever the focus is, and is taken here. Under a message box, which blocks every
+    // window, the key is left to the box.
+    if (Key->key() != Qt::Key_F2 || (Key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal->windowModality() != Qt::WindowModal)
+        return false;
+    if (!Key->isAutoRepeat())
+        actTrafficExecute();
+    return true;
 }
 
 void TMainForm::actTrafficExecute() {
-    // A window that shows but lies under another one is brought up first, not hidden unseen.
-    if (FTraffic->isVisible() && (FTraffic->isActiveWindow() || !isActiveWindow())) {
+    // A window that shows but lies under another one of the program (the main window, a device
+    // window) is brought up first, not hidden unseen.
+    const QWidget* active = QApplication::activeWindow();
+    if (FTraffic->isVisible() && (active == FTraffic.get() || !active)) {
         FTraffic->hide();
         return;
     }
@@ -475,6 +514,8 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && TrafficKey(static_cast<QKeyEvent*>(event)))
+        return true;
     // The flexible column follows the list's own size: the window's size is not the list's while a
     // layout is pending (at start-up, before the first show), and the list is rebuilt on a switch.
     if (watched == DeviceList && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
@@ -643,7 +684,7 @@ void TMainForm::actChangeModeExecute() {
 
 void TMainForm::actStartTestConnectionExecute() {
     TTestConnectionChannelDlg dlg(FDm, this);
-    dlg.exec();
+    ExecModal(dlg);
 }
 
 void TMainForm::actOscilloscopeExecute() {
@@ -703,6 +744,11 @@ void TMainForm::SetEmulatorActive(bool On) {
         };
         FTraffic->SetProtocol(FDm.VDMgr->Protocol() == TVirtualDeviceManager::kProtocolModbus ? tpModbus
                                                                                               : tpNerix);
+        // What is captured now is the emulator's own port's: its TCP port or its serial line.
+        if (FDm.VDTcp->Listening())
+            FTraffic->SetNamedPort(QStringLiteral("TCP %1").arg(FDm.VDTcp->Port()));
+        else
+            FTraffic->SetNamedPort(FDm.VDMgr->Port().PortName(), FDm.VDMgr->Port().BaudRateValue());
     }
     FTraffic->SetEmulatorRunning(On && FDemoEmulatorPort.isEmpty());
     FDm.EmulatorActive = On;

@@ -5,6 +5,7 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QToolButton;
 class QTreeWidget;
@@ -130,14 +131,18 @@ private:
     // The list's background by the mode, and a selection that shows on it.
     void ApplyListColours(bool Lite);
     void BuildTraffic();
+    // F2 pressed in a window the main window's shortcut cannot serve: toggles the traffic window.
+    bool TrafficKey(const QKeyEvent* Key);
 
     TDm& FDm;
     TAdminOptions& FOptions;
+    // A window without a parent, so that no device window's modality reaches it; it outlives the
+    // connections, which tell it of their ports to the last.
+    std::unique_ptr<TTrafficDlg> FTraffic;
     std::unique_ptr<TComPortConnection> FComConnection;
     std::unique_ptr<TUdpPortConnection> FUdpConnection;
     std::unique_ptr<TTcpPortConnection> FTcpConnection;
     TCustomConnectionConfig* FActiveConfig = nullptr;
-    TTrafficDlg* FTraffic = nullptr;
     std::unique_ptr<TTrafficAttachDockDM> FTrafficDock;
     // Whoever watched the emulator's frames before the traffic monitor joined in.
     std::function<void(int Direction, const quint8* Data, int Length)> FEmulatorObserver;
