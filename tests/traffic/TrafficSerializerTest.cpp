@@ -187,3 +187,22 @@ TEST(TrafficFile, AFailedSaveLeavesThePreviousFile) {
     }
     EXPECT_FALSE(SaveTraffic(dir.filePath(QStringLiteral("no/such/folder/t.xml")), other, &error));
 }
+
+// The emulator's port, which no number names, goes with the file; a name no window could have shown
+// (control characters, too long) is left out and the number names the port.
+TEST(TrafficFile, APortNameGoesWithTheFileUnlessNoWindowCouldHaveShownIt) {
+    TTrafficFile file = ThreePackages();
+    file.PortName = QStringLiteral("/dev/pts/7");
+    TTrafficFile loaded;
+    ASSERT_TRUE(TrafficFromXml(TrafficToXml(file), loaded));
+    EXPECT_EQ(loaded.PortName, QStringLiteral("/dev/pts/7"));
+    EXPECT_EQ(loaded.MasterPort, 4);
+    for (const QString& bad : {QStringLiteral("COM1&#10;COM2"), QString(kTrafficPortNameMax + 1, QLatin1Char('x'))}) {
+        const QByteArray xml = "<traffic><master_port>4</master_port><master_name>" + bad.toUtf8() +
+                               "</master_name><protocol>0</protocol></traffic>";
+        TTrafficFile other;
+        ASSERT_TRUE(TrafficFromXml(xml, other)) << xml.toStdString();
+        EXPECT_EQ(other.PortName, QString()) << xml.left(80).toStdString();
+        EXPECT_EQ(other.MasterPort, 4);
+    }
+}

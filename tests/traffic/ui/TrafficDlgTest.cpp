@@ -15,13 +15,19 @@
 #include "shell/Dm.h"
 #include "shell/ui/ConnectionsTool.h"
 #include "shell/ui/MainForm.h"
+#include "model/SimpleChannel.h"
+#include "model/ZUVOModule.h"
 #include "support/LanguageRestored.h"
+#include "support/ModbusFrames.h"
 #include "support/NerixFrames.h"
 #include "support/PtyPair.h"
 #include "support/TestFiles.h"
+#include "support/Tshark.h"
+#include "profiles/XMLProfileLoader.h"
 #include "traffic/PackageContainer.h"
 #include "traffic/ui/PackageListModel.h"
 #include "traffic/ui/TrafficAttachDock.h"
+#include "views/analog/ui/KVD_AIK_ChannelForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +35,9 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -119,10 +128,12 @@ TEST(TrafficDlg, NewestOnTopNumberedInArrivalOrderWithDirectionAndNote) {
         EXPECT_EQ(Cell(w.dlg, r, TPackageListModel::colNote), expected[r].note);
     }
     EXPECT_EQ(w.dlg.CountValue->text(), QStringLiteral("3"));
-    // Nothing is checked for Modbus RTU.
+    // On a Modbus line the cut frame is no frame of either protocol either; the whole ones are still
+    // intact Nerix frames.
     w.dlg.ModbusRtuRb->click();
     EXPECT_EQ(w.dlg.Protocol(), tpModbus);
-    EXPECT_EQ(Cell(w.dlg, 0, TPackageListModel::colNote), QString());
+    EXPECT_EQ(Cell(w.dlg, 0, TPackageListModel::colNote), QStringLiteral("Package is corrupted"));
+    EXPECT_EQ(Cell(w.dlg, 1, TPackageListModel::colNote), QString());
     // The headers.
     QStringList headers;
     for (int c = 0; c < TPackageListModel::kColumnCount; ++c)
@@ -389,9 +400,18 @@ TEST(TrafficDlg, APackageIsShownAsTreeGridAndDeviceContext) {
         columns << item->column();
     std::sort(columns.begin(), columns.end());
     EXPECT_EQ(columns, QList<int>({5, 6, 7, 8}));
-    // Shown again as Modbus, the same 11 bytes are no Modbus frame the decoder knows.
+    EXPECT_EQ(w.dlg.DecodedAsValue->text(), QStringLiteral("Nerix"));
+    // An intact Nerix frame stays one on a line the buttons call Modbus; bytes that fit neither
+    // protocol are read in the line's, which the buttons choose.
     w.dlg.ModbusRtuRb->click();
-    EXPECT_NE(TreeTexts(w.dlg.PkgTree), tree);
+    EXPECT_EQ(TreeTexts(w.dlg.PkgTree), tree);
+    Add(w.dlg, 1, NerixFrame(0x21, 0, 3, 0x10, 0x3F800000).left(10));
+    SelectRows(w.dlg, {0});
+    const QStringList asModbus = TreeTexts(w.dlg.PkgTree);
+    EXPECT_EQ(w.dlg.DecodedAsValue->text(), QStringLiteral("Modbus RTU (no intact frame of either protocol)"));
+    w.dlg.NerixRb->click();
+    EXPECT_NE(TreeTexts(w.dlg.PkgTree), asModbus);
+    EXPECT_EQ(w.dlg.DecodedAsValue->text(), QStringLiteral("Nerix (no intact frame of either protocol)"));
 }
 
 TEST(TrafficDlg, SavedPackagesLoadBackWithPortAndProtocol) {
@@ -473,6 +493,9 @@ TEST(TrafficDlg, ReloadedCaptureKeepsItsKindOfLine) {
         {[](TTrafficDlg& d) { d.SetMasterUdpPort(4001); }, QStringLiteral("UDP 4001")},
         {[](TTrafficDlg& d) { d.SetMasterTcpPort(502); }, QStringLiteral("TCP 502")},
         {[](TTrafficDlg& d) { d.SetMasterTcpPort(80); }, QStringLiteral("TCP 80")},
+        // The emulator's own port, which no number names.
+        {[](TTrafficDlg& d) { d.SetNamedPort(QStringLiteral("/dev/pts/7"), 9600); }, QStringLiteral("/dev/pts/7")},
+        {[](TTrafficDlg& d) { d.SetNamedPort(QStringLiteral("TCP 1502")); }, QStringLiteral("TCP 1502")},
     };
     for (const Case& c : cases) {
         Window w;
@@ -483,8 +506,18 @@ TEST(TrafficDlg, ReloadedCaptureKeepsItsKindOfLine) {
         ASSERT_TRUE(other.dlg.LoadFromFile(path));
         EXPECT_EQ(other.dlg.PortLb->text(), c.label);
     }
+    // A port number set after a named port names the port again.
+    {
+        Window w;
+        w.dlg.SetNamedPort(QStringLiteral("/dev/pts/7"), 19200);
+        EXPECT_EQ(w.dlg.LineSpeed(), 19200u);
+        w.dlg.SetMasterTcpPort(502);
+        EXPECT_EQ(w.dlg.PortLb->text(), QStringLiteral("TCP 502"));
+        EXPECT_EQ(w.dlg.LineSpeed(), 0u);
+    }
     QString text = ReadFileText(path);
     text.remove(QRegularExpression(QStringLiteral("\\s*<master_line>[^<]*</master_line>")));
+    text.remove(QRegularExpression(QStringLiteral("\\s*<master_name>[^<]*</master_name>")));
     for (const auto& [port, label] :
          {std::pair{502, QStringLiteral("UDP 502")}, std::pair{4, QStringLiteral("COM5")}}) {
         QString old = text;
@@ -711,7 +744,7 @@ TEST(TrafficWiring, UkrainianLeavesNoEnglishInTheWindow) {
         if (text.isEmpty() || ukrainian.contains(text))
             return;
         // Values, not words.
-        static const QRegularExpression value(QStringLiteral("^(COM|UDP|[0-9]|[0-9A-F]{2}$)"));
+        static const QRegularExpression value(QStringLiteral("^(COM|UDP|[0-9]|[0-9A-F]{2}$|Nerix$|Modbus RTU$)"));
         if (value.match(text).hasMatch())
             return;
         stray << where + QStringLiteral(": ") + text;
@@ -767,6 +800,290 @@ TEST(TrafficWiring, UkrainianLeavesNoEnglishInTheWindow) {
     EXPECT_TRUE(tree.contains(QStringLiteral("Hex:     0x00000001"))) << tree.join('|').toStdString();
     EXPECT_TRUE(tree.contains(QStringLiteral("Дробове: 0.000000"))) << tree.join('|').toStdString();
     EXPECT_EQ(Cell(t, 0, TPackageListModel::colDirection), QStringLiteral("Вхідний"));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// What the bytes carry, and whose they are
+
+// A device the last search found, as the main window lists it.
+void Found(TDm& dm, quint8 address, const QString& model) {
+    auto device = std::make_unique<TDeviceProps>();
+    device->Address = address;
+    device->ModelName = model;
+    device->SerialNumber = 1000u + address;
+    dm.Devices.Add(device);
+}
+
+// The window labels with the profiles of the source tree, wherever the test runs.
+void LoadProfiles(Program& p) {
+    TXMLProfileLoader& profiles = p.form->TrafficDock().Profiles();
+    profiles.SetFolder(QStringLiteral(DVV_SOURCE_DIR "/data/DB/DevicesXMLProfiles"));
+    profiles.LoadAll();
+    ASSERT_EQ(profiles.Devices().Count(), 10);
+    p.Traffic().SetProfiles(&profiles.Devices());
+}
+
+// The row's package shown afresh, whatever was shown before.
+void ShowRow(TTrafficDlg& t, int row) {
+    t.PkgList->selectionModel()->clearCurrentIndex();
+    SelectRows(t, {row});
+}
+
+QStringList ContextRows(TTrafficDlg& t) {
+    QStringList rows;
+    for (int i = 0; i < t.ActionsList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = t.ActionsList->topLevelItem(i);
+        rows << QStringList({item->text(0), item->text(1), item->text(2)}).join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+TEST(TrafficDecoding, AModbusReadOnANerixLineIsReadAsModbusAndOnlyWhatFitsNeitherIsCorrupted) {
+    Program p;
+    TTrafficDlg& t = p.Traffic();
+    ASSERT_EQ(t.Protocol(), tpNerix);
+    // The oscilloscope's read and its answer on the Nerix line, and bytes that are no frame.
+    Add(t, 0, WithCrc(QByteArray::fromHex("050300000002")));
+    Add(t, 1, WithCrc(QByteArray::fromHex("0503040000001E")));
+    Add(t, 1, QByteArray::fromHex("0503"));
+    EXPECT_EQ(Cell(t, 2, TPackageListModel::colNote), QString());
+    EXPECT_EQ(Cell(t, 1, TPackageListModel::colNote), QString());
+    EXPECT_EQ(Cell(t, 0, TPackageListModel::colNote), QStringLiteral("Package is corrupted"));
+
+    SelectRows(t, {2});
+    QStringList tree = TreeTexts(t.PkgTree);
+    EXPECT_TRUE(tree.contains(QStringLiteral("Initial register:  [0x0000]"))) << tree.join('|').toStdString();
+    EXPECT_TRUE(tree.contains(QStringLiteral("Number of registers:  [2]"))) << tree.join('|').toStdString();
+    EXPECT_FALSE(tree.join('|').contains(QStringLiteral("Unknown format")));
+    EXPECT_EQ(t.DecodedAsValue->text(), QStringLiteral("Modbus RTU"));
+    SelectRows(t, {1});
+    tree = TreeTexts(t.PkgTree);
+    EXPECT_TRUE(tree.contains(QStringLiteral("AsInteger: 30"))) << tree.join('|').toStdString();
+    EXPECT_EQ(t.DecodedAsValue->text(), QStringLiteral("Modbus RTU"));
+
+    // The same on a Modbus line, where a Nerix frame is the stranger.
+    t.SetProtocol(tpModbus);
+    Add(t, 1, NerixFrame(5, 0, 0, 0, 30));
+    EXPECT_EQ(Cell(t, 0, TPackageListModel::colNote), QString());
+    SelectRows(t, {0});
+    EXPECT_EQ(t.DecodedAsValue->text(), QStringLiteral("Nerix"));
+    EXPECT_TRUE(TreeTexts(t.PkgTree).contains(QStringLiteral("AsInteger: 30")));
+}
+
+TEST(TrafficDecoding, TheContextPageListsTheAddressedDevicesEntriesAndSaysWhenItKnowsNone) {
+    Program p;
+    LoadProfiles(p);
+    TTrafficDlg& t = p.Traffic();
+    // Object 0, property 0 and register 0, the type code, are in every profile.
+    Add(t, 0, NerixFrame(5, 0, 0, 0, 0));
+    Add(t, 0, WithCrc(QByteArray::fromHex("050300000002")));
+
+    // No device known at the address: every profile's entry, under a line that says so.
+    for (int row : {1, 0}) {
+        SCOPED_TRACE(row);
+        ShowRow(t, row);
+        const QStringList rows = ContextRows(t);
+        ASSERT_EQ(rows.size(), 11) << rows.join('\n').toStdString();
+        EXPECT_EQ(rows[0], QStringLiteral("No device found at address 0x05: entries of every profile||"));
+        EXPECT_TRUE(t.ActionsList->topLevelItem(0)->isFirstColumnSpanned());
+        EXPECT_TRUE(rows.contains(QStringLiteral("KVD-DO-BUS|Device|Type code"))) << rows.join('\n').toStdString();
+    }
+
+    // A search found one at another address, then at this one.
+    Found(*p.dm, 6, QStringLiteral("KVD-AIK-BUS"));
+    ShowRow(t, 1);
+    EXPECT_EQ(ContextRows(t).size(), 11);
+    Found(*p.dm, 5, QStringLiteral("KVD-DO-BUS"));
+    for (int row : {1, 0}) {
+        SCOPED_TRACE(row);
+        ShowRow(t, row);
+        EXPECT_EQ(ContextRows(t), QStringList({QStringLiteral("KVD-DO-BUS|Device|Type code")}));
+    }
+
+    // A device whose profile has no entry for the package: said, nothing listed.
+    p.dm->Devices.Clear();
+    Found(*p.dm, 5, QStringLiteral("KVD-NO-SUCH"));
+    ShowRow(t, 1);
+    EXPECT_EQ(ContextRows(t),
+              QStringList({QStringLiteral("KVD-NO-SUCH at address 0x05: its profile has no entry for this package||")}));
+
+    // In Ukrainian.
+    p.form->SetLanguage(liUkrainian);
+    p.dm->Devices.Clear();
+    ShowRow(t, 0);
+    ASSERT_FALSE(ContextRows(t).isEmpty());
+    EXPECT_EQ(ContextRows(t)[0], QStringLiteral("За адресою 0x05 пристрій не знайдено: записи всіх профілів||"));
+}
+
+// The emulator of the user's own, on a pseudo-terminal: what it exchanges is labelled with its port.
+TEST(TrafficWiring, TheEmulatorsTrafficIsLabelledWithItsOwnPort) {
+    TLanguageRestored language;
+    QTemporaryDir folder;
+    TOptionsDm options(folder.path());
+    TDm dm;
+    TMainForm form(dm, *options.AdminOptions());
+    TPtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    TTrafficDlg& t = form.TrafficDlg();
+    t.SetMasterPort(0);
+    ASSERT_EQ(t.PortLb->text(), QStringLiteral("COM1"));
+    dm.VDMgr->AddDevices(0, 1);
+    dm.VDMgr->SetProtocol(TVirtualDeviceManager::kProtocolNerix);
+    dm.VDMgr->SetPortName(pty.SlavePath());
+    dm.VDMgr->SetBaudRateValue(19200);
+    dm.VDMgr->SetActive(true);
+    ASSERT_TRUE(dm.VDMgr->Active()) << dm.VDMgr->LastError().toStdString();
+    form.SetEmulatorActive(true);
+    EXPECT_EQ(t.PortLb->text(), pty.SlavePath());
+    EXPECT_EQ(t.LineSpeed(), 19200u);
+    // What was captured keeps the label after the emulator stops, until another port is opened.
+    form.SetEmulatorActive(false);
+    EXPECT_EQ(t.PortLb->text(), pty.SlavePath());
+}
+
+// The window as it is used: open beside an analog input channel window that polls the demo's
+// emulator, reached by F2 from inside that window, its rows clicked and read while the polls go on.
+TEST(TrafficWiring, TheWindowIsUsableWhileAnAnalogInputWindowPolls) {
+    Program p;
+    ASSERT_TRUE(p.started) << p.demo.Error().toStdString();
+    LoadProfiles(p);
+    p.form->show();
+    p.form->ConnectBtnClick();
+    ASSERT_TRUE(p.form->ComConnection().IsConnected()) << p.messages.join('\n').toStdString();
+    TFindDevices& scan = p.form->ComConnection().ScanDialog();
+    scan.DefaultProtocol = tpNerix;
+    scan.InitState();
+    scan.StopEdit->setText(QStringLiteral("1"));
+    scan.StartBtn->click();
+    ASSERT_EQ(p.dm->Devices.Count(), 1);
+    p.form->DeviceList->topLevelItem(0)->setSelected(true);
+    ASSERT_NE(p.dm->CurrentModule, nullptr);
+    auto* channel = p.dm->CurrentModule->AnalogInput(0);
+    ASSERT_NE(channel, nullptr);
+    p.dm->CurrentChannel = 0;
+
+    TTrafficDlg& t = p.Traffic();
+    t.actSpyTraffic->trigger();
+    ASSERT_TRUE(t.Capturing());
+    TKVD_AIK_ChannelForm window(*p.dm, p.form.get());
+    QStringList messages;
+    window.OnMessage = [&](const QString& text) { messages << text; };
+
+    // Which windows a modal one blocks: Qt tells each of them.
+    struct TBlocked : QObject {
+        std::map<QObject*, bool> blocked;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::WindowBlocked)
+                blocked[o] = true;
+            else if (e->type() == QEvent::WindowUnblocked)
+                blocked[o] = false;
+            return false;
+        }
+    } watcher;
+    p.form->installEventFilter(&watcher);
+    t.installEventFilter(&watcher);
+
+    auto waitFor = [](const std::function<bool()>& done, int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    };
+    bool ran = false;
+    Qt::WindowModality modality = Qt::NonModal;
+    int rowsAtF2 = -1, rowsLater = -1;
+    QStringList tree, context;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, &window, [&] {
+        if (ran || !window.isVisible())
+            return;
+        ran = true;
+        modality = window.windowModality();
+        window.ResultBtn->click();
+        // F2 in the channel window, where the main window's shortcut cannot fire.
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(window.ResultBtn, &f2);
+        if (!t.isVisible())
+            return;
+        t.ListPending();
+        rowsAtF2 = t.ListModel().rowCount();
+        waitFor([&] { return t.ListModel().rowCount() >= rowsAtF2 + 4; }, 5000);
+        rowsLater = t.ListModel().rowCount();
+        // An answer of the poll, clicked while the next ones come.
+        int answer = -1;
+        for (int r = 0; r < t.ListModel().rowCount() && answer < 0; ++r)
+            if (t.ListModel().Package(r)->Direction == 1 && t.ListModel().Package(r)->Length == 11)
+                answer = r;
+        if (answer >= 0) {
+            SelectRows(t, {answer});
+            tree = TreeTexts(t.PkgTree);
+            context = ContextRows(t);
+        }
+        waitFor([&] { return t.ListModel().rowCount() > rowsLater; }, 3000);
+        window.ResultBtn->click();
+        window.close();
+    });
+    watch.start();
+    EXPECT_TRUE(window.Execute(*static_cast<TSimpleChannel*>(channel)));
+    watch.stop();
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(modality, Qt::WindowModal);
+    EXPECT_TRUE(t.isVisible());
+    // The main window (its connect button) waited; the traffic window did not.
+    EXPECT_TRUE(watcher.blocked.count(p.form.get()) == 1) << "the main window was never blocked";
+    EXPECT_FALSE(watcher.blocked[&t]);
+    EXPECT_FALSE(watcher.blocked[p.form.get()]) << "the main window stays blocked after the window closed";
+    ASSERT_GE(rowsAtF2, 0) << "F2 did not show the traffic window";
+    EXPECT_GE(rowsLater, rowsAtF2 + 4);
+    EXPECT_GT(t.ListModel().rowCount(), rowsLater);
+    EXPECT_TRUE(tree.contains(QStringLiteral("Address:  [0x01]"))) << tree.join('|').toStdString();
+    EXPECT_TRUE(std::any_of(tree.cbegin(), tree.cend(),
+                            [](const QString& n) { return n.startsWith(QStringLiteral("Property: [0x")); }))
+        << tree.join('|').toStdString();
+    EXPECT_FALSE(context.isEmpty());
+    for (const QString& row : context)
+        EXPECT_TRUE(row.startsWith(QStringLiteral("KVD-AIK-BUS|"))) << row.toStdString();
+}
+
+// "Save traffic" as a Wireshark capture: tshark reads every package with its direction, on an
+// interface named as the port label and described with the protocol and the speed.
+TEST(TrafficDlg, SavedAsPcapngTsharkReadsEveryPackageAndItsDirection) {
+    Window w;
+    QTemporaryDir dir;
+    const QByteArray request = NerixFrame(1, 0, 0, 0, 0), answer = NerixFrame(1, 0, 0, 0, 42),
+                     modbus = WithCrc(QByteArray::fromHex("010300000002"));
+    Add(w.dlg, 0, request, 1'000'000);
+    Add(w.dlg, 1, answer, 9'000'000);
+    Add(w.dlg, 0, modbus, 20'000'000);
+    w.dlg.SetMasterPort(2);
+    w.dlg.SetLineSpeed(9600);
+    const QString path = dir.filePath(QStringLiteral("capture.pcapng"));
+    w.dlg.OnAskSaveFile = [&] { return path; };
+    w.dlg.actSaveToFile->trigger();
+    EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join('\n').toStdString();
+    const QByteArray bytes = ReadFileBytes(path);
+    // A section header block, not XML.
+    ASSERT_TRUE(bytes.startsWith(QByteArray::fromHex("0A0D0D0A"))) << bytes.left(16).toHex().toStdString();
+    // Where it cannot be written, the window says so as for a traffic file.
+    EXPECT_FALSE(w.dlg.SaveToFile(dir.filePath(QStringLiteral("missing/x.pcapng"))));
+    ASSERT_EQ(w.messages.size(), 1);
+    EXPECT_TRUE(w.messages[0].startsWith(QStringLiteral("Error saving traffic\n"))) << w.messages[0].toStdString();
+
+    if (TsharkPath().isEmpty())
+        GTEST_SKIP() << "tshark is not installed";
+    const TTsharkRun r = TsharkFields(path,
+                                      {QStringLiteral("frame.interface_name"),
+                                       QStringLiteral("frame.interface_description"),
+                                       QStringLiteral("frame.packet_flags_direction"), QStringLiteral("frame.len")},
+                                      false);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.Lines(), QStringList({QStringLiteral("COM3|Nerix, 9600 bit/s|0x00000002|12"),
+                                      QStringLiteral("COM3|Nerix, 9600 bit/s|0x00000001|12"),
+                                      QStringLiteral("COM3|Nerix, 9600 bit/s|0x00000002|9")}))
+        << r.out.toStdString();
 }
 
 } // namespace
