@@ -48,8 +48,8 @@ int RunDialog(const TRunDialogHook& Hook, QDialog& Dialog) {
 }
 
 int ExecModal(QDialog& Dialog) {
-    // Set while hidden: a shown window keeps the modality it was shown with. exec() leaves a window
-    // modality as it is (and sets none back to non-modal when it returns), so it is set every time.
+    // Set while hidden: a shown window keeps the modality it was shown with. exec() keeps a modality
+    // set before it and puts the window back to non-modal when it returns, so it is set every time.
     if (!Dialog.isVisible())
         Dialog.setWindowModality(Dialog.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     return Dialog.exec();
