@@ -197,7 +197,8 @@ TEST(TrafficFile, APortNameGoesWithTheFileUnlessNoWindowCouldHaveShownIt) {
     ASSERT_TRUE(TrafficFromXml(TrafficToXml(file), loaded));
     EXPECT_EQ(loaded.PortName, QStringLiteral("/dev/pts/7"));
     EXPECT_EQ(loaded.MasterPort, 4);
-    for (const QString& bad : {QStringLiteral("COM1&#10;COM2"), QString(kTrafficPortNameMax + 1, QLatin1Char('x'))}) {
+    for (const QString& bad :
+         {QStringLiteral("COM1&#10;COM2"), QString(kTrafficPortNameMax + 1, QLatin1Char('x'))}) {
         const QByteArray xml = "<traffic><master_port>4</master_port><master_name>" + bad.toUtf8() +
                                "</master_name><protocol>0</protocol></traffic>";
         TTrafficFile other;

@@ -744,7 +744,8 @@ void TTrafficDlg::actSaveToFileExecute() {
         dialog.setDefaultSuffix(QStringLiteral("xml"));
         // A name typed without an extension gets the one of the chosen kind.
         connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &t](const QString& Filter) {
-            dialog.setDefaultSuffix(Filter == t.PcapngFilter ? QStringLiteral("pcapng") : QStringLiteral("xml"));
+            dialog.setDefaultSuffix(Filter == t.PcapngFilter ? QStringLiteral("pcapng")
+                                                             : QStringLiteral("xml"));
         });
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             path = dialog.selectedFiles().constFirst();

@@ -9,21 +9,21 @@
 #include "emulator/VirtualDeviceManager.h"
 #include "localization/Localization.h"
 #include "localization/TrafficLanguage.h"
+#include "model/SimpleChannel.h"
+#include "model/ZUVOModule.h"
 #include "options/AdminOptions.h"
 #include "options/OptionsDm.h"
+#include "profiles/XMLProfileLoader.h"
 #include "shell/DemoBus.h"
 #include "shell/Dm.h"
 #include "shell/ui/ConnectionsTool.h"
 #include "shell/ui/MainForm.h"
-#include "model/SimpleChannel.h"
-#include "model/ZUVOModule.h"
 #include "support/LanguageRestored.h"
 #include "support/ModbusFrames.h"
 #include "support/NerixFrames.h"
 #include "support/PtyPair.h"
 #include "support/TestFiles.h"
 #include "support/Tshark.h"
-#include "profiles/XMLProfileLoader.h"
 #include "traffic/PackageContainer.h"
 #include "traffic/ui/PackageListModel.h"
 #include "traffic/ui/TrafficAttachDock.h"
@@ -36,10 +36,9 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPushButton>
-#include <QTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -47,6 +46,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <ctime>
@@ -408,7 +408,8 @@ TEST(TrafficDlg, APackageIsShownAsTreeGridAndDeviceContext) {
     Add(w.dlg, 1, NerixFrame(0x21, 0, 3, 0x10, 0x3F800000).left(10));
     SelectRows(w.dlg, {0});
     const QStringList asModbus = TreeTexts(w.dlg.PkgTree);
-    EXPECT_EQ(w.dlg.DecodedAsValue->text(), QStringLiteral("Modbus RTU (no intact frame of either protocol)"));
+    EXPECT_EQ(w.dlg.DecodedAsValue->text(),
+              QStringLiteral("Modbus RTU (no intact frame of either protocol)"));
     w.dlg.NerixRb->click();
     EXPECT_NE(TreeTexts(w.dlg.PkgTree), asModbus);
     EXPECT_EQ(w.dlg.DecodedAsValue->text(), QStringLiteral("Nerix (no intact frame of either protocol)"));
@@ -494,7 +495,8 @@ TEST(TrafficDlg, ReloadedCaptureKeepsItsKindOfLine) {
         {[](TTrafficDlg& d) { d.SetMasterTcpPort(502); }, QStringLiteral("TCP 502")},
         {[](TTrafficDlg& d) { d.SetMasterTcpPort(80); }, QStringLiteral("TCP 80")},
         // The emulator's own port, which no number names.
-        {[](TTrafficDlg& d) { d.SetNamedPort(QStringLiteral("/dev/pts/7"), 9600); }, QStringLiteral("/dev/pts/7")},
+        {[](TTrafficDlg& d) { d.SetNamedPort(QStringLiteral("/dev/pts/7"), 9600); },
+         QStringLiteral("/dev/pts/7")},
         {[](TTrafficDlg& d) { d.SetNamedPort(QStringLiteral("TCP 1502")); }, QStringLiteral("TCP 1502")},
     };
     for (const Case& c : cases) {
@@ -744,7 +746,8 @@ TEST(TrafficWiring, UkrainianLeavesNoEnglishInTheWindow) {
         if (text.isEmpty() || ukrainian.contains(text))
             return;
         // Values, not words.
-        static const QRegularExpression value(QStringLiteral("^(COM|UDP|[0-9]|[0-9A-F]{2}$|Nerix$|Modbus RTU$)"));
+        static const QRegularExpression value(
+            QStringLiteral("^(COM|UDP|[0-9]|[0-9A-F]{2}$|Nerix$|Modbus RTU$)"));
         if (value.match(text).hasMatch())
             return;
         stray << where + QStringLiteral(": ") + text;
@@ -886,7 +889,8 @@ TEST(TrafficDecoding, TheContextPageListsTheAddressedDevicesEntriesAndSaysWhenIt
         ASSERT_EQ(rows.size(), 11) << rows.join('\n').toStdString();
         EXPECT_EQ(rows[0], QStringLiteral("No device found at address 0x05: entries of every profile||"));
         EXPECT_TRUE(t.ActionsList->topLevelItem(0)->isFirstColumnSpanned());
-        EXPECT_TRUE(rows.contains(QStringLiteral("KVD-DO-BUS|Device|Type code"))) << rows.join('\n').toStdString();
+        EXPECT_TRUE(rows.contains(QStringLiteral("KVD-DO-BUS|Device|Type code")))
+            << rows.join('\n').toStdString();
     }
 
     // A search found one at another address, then at this one.
@@ -905,14 +909,16 @@ TEST(TrafficDecoding, TheContextPageListsTheAddressedDevicesEntriesAndSaysWhenIt
     Found(*p.dm, 5, QStringLiteral("KVD-NO-SUCH"));
     ShowRow(t, 1);
     EXPECT_EQ(ContextRows(t),
-              QStringList({QStringLiteral("KVD-NO-SUCH at address 0x05: its profile has no entry for this package||")}));
+              QStringList({QStringLiteral(
+                  "KVD-NO-SUCH at address 0x05: its profile has no entry for this package||")}));
 
     // In Ukrainian.
     p.form->SetLanguage(liUkrainian);
     p.dm->Devices.Clear();
     ShowRow(t, 0);
     ASSERT_FALSE(ContextRows(t).isEmpty());
-    EXPECT_EQ(ContextRows(t)[0], QStringLiteral("За адресою 0x05 пристрій не знайдено: записи всіх профілів||"));
+    EXPECT_EQ(ContextRows(t)[0],
+              QStringLiteral("За адресою 0x05 пристрій не знайдено: записи всіх профілів||"));
 }
 
 // The emulator of the user's own, on a pseudo-terminal: what it exchanges is labelled with its port.
@@ -1040,9 +1046,9 @@ TEST(TrafficWiring, TheWindowIsUsableWhileAnAnalogInputWindowPolls) {
     EXPECT_GE(rowsLater, rowsAtF2 + 4);
     EXPECT_GT(t.ListModel().rowCount(), rowsLater);
     EXPECT_TRUE(tree.contains(QStringLiteral("Address:  [0x01]"))) << tree.join('|').toStdString();
-    EXPECT_TRUE(std::any_of(tree.cbegin(), tree.cend(),
-                            [](const QString& n) { return n.startsWith(QStringLiteral("Property: [0x")); }))
-        << tree.join('|').toStdString();
+    EXPECT_TRUE(std::any_of(tree.cbegin(), tree.cend(), [](const QString& n) {
+        return n.startsWith(QStringLiteral("Property: [0x"));
+    })) << tree.join('|').toStdString();
     EXPECT_FALSE(context.isEmpty());
     for (const QString& row : context)
         EXPECT_TRUE(row.startsWith(QStringLiteral("KVD-AIK-BUS|"))) << row.toStdString();
@@ -1070,15 +1076,16 @@ TEST(TrafficDlg, SavedAsPcapngTsharkReadsEveryPackageAndItsDirection) {
     // Where it cannot be written, the window says so as for a traffic file.
     EXPECT_FALSE(w.dlg.SaveToFile(dir.filePath(QStringLiteral("missing/x.pcapng"))));
     ASSERT_EQ(w.messages.size(), 1);
-    EXPECT_TRUE(w.messages[0].startsWith(QStringLiteral("Error saving traffic\n"))) << w.messages[0].toStdString();
+    EXPECT_TRUE(w.messages[0].startsWith(QStringLiteral("Error saving traffic\n")))
+        << w.messages[0].toStdString();
 
     if (TsharkPath().isEmpty())
         GTEST_SKIP() << "tshark is not installed";
-    const TTsharkRun r = TsharkFields(path,
-                                      {QStringLiteral("frame.interface_name"),
-                                       QStringLiteral("frame.interface_description"),
-                                       QStringLiteral("frame.packet_flags_direction"), QStringLiteral("frame.len")},
-                                      false);
+    const TTsharkRun r =
+        TsharkFields(path,
+                     {QStringLiteral("frame.interface_name"), QStringLiteral("frame.interface_description"),
+                      QStringLiteral("frame.packet_flags_direction"), QStringLiteral("frame.len")},
+                     false);
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.Lines(), QStringList({QStringLiteral("COM3|Nerix, 9600 bit/s|0x00000002|12"),
                                       QStringLiteral("COM3|Nerix, 9600 bit/s|0x00000001|12"),
