@@ -43,6 +43,7 @@ enum class TAgentExchange { Answer, Timeout, CrcError, Refused };
 struct TAgentWriteResult {
     enum TKind { Done, Refused, Failed } Kind = Failed;
     QString Text; // "done", or why it was refused or failed
+    double Value = 0; // Done: the value read back after the write
 };
 
 // What a line reports. Every member has an empty default; a sink overrides what it needs.

@@ -23,7 +23,8 @@ QString PortsFolder() {
 }
 
 int PortNumberFromName(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^(?:\\\\\\\\\\.\\\\)?COM([0-9]{1,6})$"),
+    // Per thread: the line workers of the plant agent resolve their ports at once.
+    thread_local const QRegularExpression re(QStringLiteral("^(?:\\\\\\\\\\.\\\\)?COM([0-9]{1,6})$"),
                                        QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(name);
     if (!m.hasMatch())
