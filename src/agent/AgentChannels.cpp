@@ -36,7 +36,7 @@ bool IsAnalogOutputKind(quint8 Kind) {
 }
 
 QString UnitOf(quint16 RangeCode) {
-    return RangeCode == 0 ? QString() : RangeUnit(RangeCode);
+    return RangeUnit(RangeCode);
 }
 
 } // namespace
@@ -73,10 +73,8 @@ std::vector<TAgentChannel> AgentChannelsOf(TZUVOModule& Module, quint16 TypeCode
             c.Name = QStringLiteral("ao%1").arg(index + 1);
             c.Index = index;
             c.Unit = UnitOf(ch->RangeCode);
-            if (ch->RangeCode != 0) {
-                c.Low = RangeLow(ch->RangeCode);
-                c.High = RangeHigh(ch->RangeCode);
-            }
+            c.Low = RangeLow(ch->RangeCode);
+            c.High = RangeHigh(ch->RangeCode);
         } else if (IsManagedInputKind(kind) || IsManagedOutputKind(kind)) {
             const bool input = IsManagedInputKind(kind);
             const int index = input ? di++ : dout++;

@@ -36,8 +36,9 @@ struct TAgentChannel {
 QString AgentChannelPrefix(TAgentChannelKind Kind);
 
 // The channels of Module (a device of TypeCode with ChannelMask, as its identity tells), in the
-// catalogue's order. Units come from the ranges the model's channels hold (RangeCode): read them
-// first (ReadSettings(ssRangeCode)) for the units to be there. Discrete inputs and outputs are
+// catalogue's order. Units and output ranges come from the ranges the model's channels hold
+// (RangeCode): read them first (ReadSettings(ssRangeCode)); a channel whose range did not read has
+// the unit of range 0 here, which the caller clears. Discrete inputs and outputs are
 // Managed when the model has a manager (DIOManager or DIOManagerExt) and numbered as `io` numbers
 // them; every analog channel of a kind counts, present or not, so "ai3" stays the third input of the
 // model.

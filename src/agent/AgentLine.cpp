@@ -49,7 +49,8 @@ TLineOptions LineOptionsOf(const TAgentLineConfig& Config) {
     o.Mbap = Config.Mbap;
     o.Baud = Config.Speed;
     o.TimeoutMs = Config.TimeoutMs;
-    o.Tries = Config.Tries;
+    // The line's access point tries once; the agent's counting access point makes the tries.
+    o.Tries = 1;
     return o;
 }
 
@@ -63,6 +64,7 @@ public:
     std::function<bool()> Abort;
     std::function<void(TAgentExchange Outcome, int Tries, double Ms)> OnExchange;
     int PauseMs = 0;
+    int Tries = 2;
 
     bool DoExchange(const quint8* Request, int RequestLength, quint8* Answer, int AnswerLength) override {
         if (Abort && Abort()) {
@@ -93,7 +95,16 @@ public:
             };
         const TAnswerCheck* check = AnswerCheck();
         const TTime start = TClock::now();
-        const bool ok = inner->Exchange(Request, RequestLength, AnswerLength, Answer, check ? *check : TAnswerCheck{});
+        // The tries are made here, one attempt of the line's access point each, so that a stop or a
+        // pause waits for one attempt at most, never for all the tries of a silent device.
+        bool ok = false;
+        for (int attempt = 0; attempt < Tries && !ok; ++attempt) {
+            if (attempt > 0 && Abort && Abort())
+                break;
+            ok = inner->Exchange(Request, RequestLength, AnswerLength, Answer, check ? *check : TAnswerCheck{});
+            if (!ok && attempts == 0)
+                break; // refused without traffic: another try would be refused too
+        }
         FLastEnd = TClock::now();
         const double ms = std::chrono::duration<double, std::milli>(FLastEnd - start).count();
         inner->OnTraffic = nullptr;
@@ -224,6 +235,7 @@ public:
         : FConfig(Config), FSink(Sink), FStopping(Stopping), FPaused(Paused), FLock(Lock), FWake(Wake),
           FWrites(Writes), FChannels(Channels), FLine(LineOptionsOf(Config)), FAP(FLine) {
         FAP.PauseMs = Config.PauseMs;
+        FAP.Tries = std::clamp(Config.Tries, 1, 10);
         FAP.Abort = [this] { return FStopping.load() || FPaused.load(); };
         FAP.OnExchange = [this](TAgentExchange Outcome, int Tries, double Ms) {
             FSink.Exchange(FConfig.Name, FCurrentAddress, Outcome, Tries, Ms);
@@ -414,8 +426,13 @@ private:
             const quint32 word = d.Module->SystemChannel().ReadFirmwareVersion();
             if (d.Module->Ok)
                 firmware = FirmwareVersionText(word);
-            ReadUnits(d);
+            const std::vector<QString> unknown = ReadUnits(d);
             d.Channels = AgentChannelsOf(*d.Module, d.Type, d.Mask, FCatalogue);
+            for (TAgentChannel& c : d.Channels)
+                if (std::find(unknown.begin(), unknown.end(), c.Name) != unknown.end()) {
+                    c.Unit.clear();
+                    c.Low = c.High = 0;
+                }
             if (auto* io = dynamic_cast<TIOModule*>(d.Module.get());
                 io && (io->DIOManager() || io->DIOManagerExt()))
                 d.Dio = std::make_unique<TDIOAccess>(io, DIOPointsOf(d.Type, d.Mask, FCatalogue));
@@ -444,21 +461,26 @@ private:
         return true;
     }
 
-    // The analog channels' ranges (their units) and the inputs' result format, once when found. A
-    // channel whose range does not read keeps no unit.
-    void ReadUnits(TDevice& D) {
+    // The analog channels' ranges (their units) and the inputs' result format, once when found. The
+    // channels whose range did not read: they have no unit (and an output no range to check).
+    std::vector<QString> ReadUnits(TDevice& D) {
         QString error;
+        std::vector<QString> unknown;
         for (const TAgentChannel& c : AgentChannelsOf(*D.Module, D.Type, D.Mask, FCatalogue)) {
             if (Abort())
-                return;
+                return unknown;
+            bool ok = true;
             if (c.Kind == TAgentChannelKind::AnalogInput) {
                 TSimpleChannel* ch = D.Module->AnalogInput(c.Index);
-                ch->ReadSettings(ssRangeCode, error);
+                ok = ch->ReadSettings(ssRangeCode, error);
                 ch->ReadSettings(ssFlags, error);
             } else if (c.Kind == TAgentChannelKind::AnalogOutput) {
-                D.Module->AnalogOutput(c.Index)->ReadSettings(ssRangeCode, error);
+                ok = D.Module->AnalogOutput(c.Index)->ReadSettings(ssRangeCode, error);
             }
+            if (!ok)
+                unknown.push_back(c.Name);
         }
+        return unknown;
     }
 
     void Poll() {
