@@ -1,7 +1,7 @@
 #include "agent/AgentLine.h"
 
 #include "agent/AgentChannels.h"
-#include "bus/Line.h"
+#include "model/Line.h"
 #include "discovery/BusScan.h"
 #include "model/AOChannel.h"
 #include "model/DIChannel.h"

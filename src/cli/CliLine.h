@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bus/ComPortAccessPoint.h"
-#include "bus/Line.h"
+#include "model/Line.h"
 #include "bus/PowerRSBus.h"
 #include "bus/TcpPortAccessPoint.h"
 #include "bus/UdpPortAccessPoint.h"

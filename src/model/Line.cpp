@@ -1,4 +1,4 @@
-#include "bus/Line.h"
+#include "model/Line.h"
 
 #include "bus/SerialLineSettings.h"
 #include "protocol/ModbusTcp.h"
