@@ -20,6 +20,8 @@ QString AgentChannelPrefix(TAgentChannelKind Kind) {
         return QStringLiteral("do");
     case TAgentChannelKind::Temperature:
         return QStringLiteral("t");
+    case TAgentChannelKind::Humidity:
+        return QStringLiteral("h");
     }
     return {};
 }
@@ -42,7 +44,9 @@ QString UnitOf(quint16 RangeCode) {
 } // namespace
 
 std::vector<TAgentChannel> AgentChannelsOf(TZUVOModule& Module, quint16 TypeCode, quint64 ChannelMask,
-                                           const TDeviceRegister& Catalogue) {
+                                           const TDeviceRegister& Catalogue,
+                                           const std::vector<std::vector<TSensorRow>>& SensorRows) {
+    const bool sensorBuses = TSensorBusDevice::Serves(TypeCode);
     std::vector<TAgentChannel> channels;
     const TDeviceRegisterRecord* record = Catalogue.FindByType(TypeCode);
     if (!record)
@@ -97,7 +101,7 @@ std::vector<TAgentChannel> AgentChannelsOf(TZUVOModule& Module, quint16 TypeCode
                     continue;
                 c.Index = index;
             }
-        } else if (kind == ckTemperature) {
+        } else if (kind == ckTemperature && !sensorBuses) {
             const int index = t++;
             if (!present || !Module.TermoChannel(index))
                 continue;
@@ -110,5 +114,26 @@ std::vector<TAgentChannel> AgentChannelsOf(TZUVOModule& Module, quint16 TypeCode
         }
         channels.push_back(std::move(c));
     }
+    int sensor = 0;
+    for (size_t bus = 0; sensorBuses && bus < SensorRows.size(); ++bus)
+        for (size_t row = 0; row < SensorRows[bus].size(); ++row) {
+            const TSensorRow& r = SensorRows[bus][row];
+            if (r.Cpu)
+                continue;
+            ++sensor;
+            TAgentChannel c;
+            c.Kind = TAgentChannelKind::Temperature;
+            c.Name = QStringLiteral("t%1").arg(sensor);
+            c.Unit = QStringLiteral("°C");
+            c.Index = int(bus);
+            c.Row = int(row);
+            channels.push_back(c);
+            if (r.Kind == kHumidityKind) {
+                c.Kind = TAgentChannelKind::Humidity;
+                c.Name = QStringLiteral("h%1").arg(sensor);
+                c.Unit = QStringLiteral("%");
+                channels.push_back(c);
+            }
+        }
     return channels;
 }

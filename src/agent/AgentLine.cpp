@@ -140,6 +140,8 @@ struct TDevice {
     TAgentDevice Found;
     std::unique_ptr<TZUVOModule> Module;
     std::unique_ptr<TDIOAccess> Dio;
+    std::unique_ptr<TSensorBusDevice> Sensors;
+    std::vector<std::vector<TSensorRow>> Rows; // each bus's sensors, as listed when found
     std::vector<TAgentChannel> Channels;
     std::vector<double> Last;
     std::vector<bool> HaveLast;
@@ -427,7 +429,13 @@ private:
             if (d.Module->Ok)
                 firmware = FirmwareVersionText(word);
             const std::vector<QString> unknown = ReadUnits(d);
-            d.Channels = AgentChannelsOf(*d.Module, d.Type, d.Mask, FCatalogue);
+            if (TSensorBusDevice::Serves(d.Type)) {
+                d.Sensors = std::make_unique<TSensorBusDevice>(*d.Module, d.Type, d.Mask);
+                d.Rows.resize(d.Sensors->Buses().size());
+                for (size_t bus = 0; bus < d.Rows.size() && !Abort(); ++bus)
+                    d.Sensors->FillSensorList(int(bus), d.Rows[bus]);
+            }
+            d.Channels = AgentChannelsOf(*d.Module, d.Type, d.Mask, FCatalogue, d.Rows);
             for (TAgentChannel& c : d.Channels)
                 if (std::find(unknown.begin(), unknown.end(), c.Name) != unknown.end()) {
                     c.Unit.clear();
@@ -520,6 +528,8 @@ private:
             const float v = m.TermoChannel(C.Index)->ReadTemperature();
             return m.Ok ? std::optional<double>(v) : std::nullopt;
         }
+        case TAgentChannelKind::Humidity:
+            break; // sensor-bus sensors only, read by the bus's poll
         }
         return std::nullopt;
     }
@@ -544,8 +554,31 @@ private:
                 failed = true;
             }
         }
+        for (size_t bus = 0; D.Sensors && bus < D.Rows.size() && !failed; ++bus) {
+            // A bus without sensors is not polled (its processor row alone is nothing of ours).
+            if (std::none_of(D.Rows[bus].begin(), D.Rows[bus].end(), [](const TSensorRow& r) { return !r.Cpu; }))
+                continue;
+            if (Abort())
+                return;
+            if (!D.Sensors->Poll(int(bus), D.Rows[bus])) {
+                failed = true;
+                break;
+            }
+            for (size_t i = 0; i < D.Channels.size(); ++i) {
+                const TAgentChannel& c = D.Channels[i];
+                if (c.Row < 0 || c.Index != int(bus) || size_t(c.Row) >= D.Rows[bus].size())
+                    continue;
+                const TSensorRow& row = D.Rows[bus][size_t(c.Row)];
+                const bool humidity = c.Kind == TAgentChannelKind::Humidity;
+                // A reading the sensor marks as its error is no value: the last one is stale.
+                if ((humidity ? HumidityLook(row) : TemperatureLook(row)) == TCellLook::Value)
+                    Renew(D, i, humidity ? row.Humidity : row.Temperature);
+                else if (D.HaveLast[i])
+                    Tell(D, i, D.Last[i], TAgentQuality::Stale);
+            }
+        }
         for (size_t i = 0; i < D.Channels.size() && !failed; ++i) {
-            if (D.Channels[i].Managed)
+            if (D.Channels[i].Managed || D.Channels[i].Row >= 0)
                 continue;
             if (Abort())
                 return;

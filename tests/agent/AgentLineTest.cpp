@@ -8,6 +8,10 @@
 #include "emulator/VirtualDevice.h"
 #include "emulator/VirtualDeviceManager.h"
 #include "emulator/VirtualDiscreteChannels.h"
+#include "emulator/VirtualThermometer.h"
+#include "model/MultiSensorProperties.h"
+#include "platform/Ticks.h"
+#include "support/NerixFrames.h"
 #include "support/PtyBridge.h"
 
 #include <QCoreApplication>
@@ -361,6 +365,49 @@ TEST(AgentLine, AVanishedPortIsToldAndOpenedAgainWhenItComesBack) {
     const size_t values = sink.ValueCount();
     ASSERT_TRUE(WaitFor([&] { return sink.Lines().back().Open; }, 15000));
     ASSERT_TRUE(WaitFor([&] { return sink.ValuesSince(values, QStringLiteral("v"), 1, QStringLiteral("do5")) > 0; }));
+}
+
+// A sensor bus's sensors are channels too: each sensor's temperature, and a humidity sensor's
+// humidity, numbered over the device's buses.
+TEST(AgentLine, PollsTheSensorsOfASensorBus) {
+    TBus bus;
+    ASSERT_TRUE(bus.Bridge->Ok());
+    bus.Emulator.AddDevices(TVirtualKVDVEVABUS::kTypeCode, 1);
+    auto* device = static_cast<TVirtualKVDVEVABUS*>(bus.Emulator.DeviceAt(0));
+    std::vector<TVirtualPhysicalSensor>& attached = device->Attached(0);
+    attached.clear();
+    attached.push_back({TVirtualSensorId::Make(kHumidityKind, 0x100001), 2000, 0, 4000});
+    attached.push_back({TVirtualSensorId::Make(kHumidityKind, 0x100002), 2500, 0, 5000});
+    // A scan lists them; its busy moment is skipped on the device's clock.
+    QByteArray answer;
+    bus.Emulator.ProcessNerixRequest(NerixFrame(1, 1, 1, sbScan, kScanCommand), answer);
+    device->Clock = [] { return TickCount() + 1000; };
+    bus.Emulator.SetPortName(bus.Bridge->PathA());
+    bus.Emulator.SetActive(true);
+    ASSERT_TRUE(bus.Emulator.Active());
+
+    TRecordingSink sink;
+    TAgentLineConfig config = LineConfig(QStringLiteral("t"), bus.Port());
+    config.Addresses = {1};
+    TAgentLine line(config, sink);
+    line.Start();
+    ASSERT_TRUE(WaitFor([&] { return sink.Devices().size() == 1; }));
+    const TAgentDevice found = sink.Devices()[0];
+    EXPECT_EQ(found.Model, QStringLiteral("KVD-VEVA-BUS"));
+    // The two on the first bus come first (the emulated device has sensors of its own on others).
+    EXPECT_EQ(found.Channels.mid(0, 4), QStringList({"t1", "h1", "t2", "h2"}));
+    ASSERT_TRUE(WaitFor([&] { return sink.ValuesSince(0, QStringLiteral("t"), 1, QStringLiteral("h2")) > 0; }));
+    for (const TAgentValue& v : sink.Values()) {
+        if (v.Channel.startsWith(QLatin1Char('t'))) {
+            EXPECT_EQ(v.Unit, QStringLiteral("°C"));
+            EXPECT_GT(v.Value, 10);
+            EXPECT_LT(v.Value, 40);
+        } else {
+            EXPECT_EQ(v.Unit, QStringLiteral("%"));
+            EXPECT_GT(v.Value, 30);
+            EXPECT_LT(v.Value, 60);
+        }
+    }
 }
 
 TEST(AgentLine, StopsWithinASecondWhileNothingAnswers) {
