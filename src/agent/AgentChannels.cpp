@@ -3,6 +3,7 @@
 #include "model/AOChannel.h"
 #include "model/DIOManager.h"
 #include "model/DeviceRegister.h"
+#include "model/FlowChannel.h"
 #include "model/Ranges.h"
 #include "model/SimpleChannel.h"
 #include "model/TermoChannel.h"
@@ -22,6 +23,8 @@ QString AgentChannelPrefix(TAgentChannelKind Kind) {
         return QStringLiteral("t");
     case TAgentChannelKind::Humidity:
         return QStringLiteral("h");
+    case TAgentChannelKind::Counter:
+        return QStringLiteral("cnt");
     }
     return {};
 }
@@ -53,7 +56,7 @@ std::vector<TAgentChannel> AgentChannelsOf(TZUVOModule& Module, quint16 TypeCode
         return channels;
     const bool managed = Module.DIOManager() || Module.DIOManagerExt();
     const TDIOPoints points = DIOPointsOf(TypeCode, ChannelMask, Catalogue);
-    int ai = 0, ao = 0, di = 0, dout = 0, t = 0;
+    int ai = 0, ao = 0, di = 0, dout = 0, t = 0, flow = 0;
     for (int i = 0; i < record->Channels.Count(); ++i) {
         const quint8 kind = record->Channels.Items(i)->Kind;
         const bool present = i < 64 && ((ChannelMask >> i) & 1);
@@ -109,6 +112,13 @@ std::vector<TAgentChannel> AgentChannelsOf(TZUVOModule& Module, quint16 TypeCode
             c.Name = QStringLiteral("t%1").arg(index + 1);
             c.Index = index;
             c.Unit = QStringLiteral("°C");
+        } else if (kind == ckFlowmeter) {
+            const int index = flow++;
+            if (!present || !Module.FlowChannel(index))
+                continue;
+            c.Kind = TAgentChannelKind::Counter;
+            c.Name = QStringLiteral("cnt%1").arg(index + 1);
+            c.Index = index;
         } else {
             continue;
         }

@@ -11,8 +11,16 @@ class TZUVOModule;
 
 // What the agent polls of a device, and what it may write: its channels by kind, each named by kind
 // and number from 1 as the program, `info` and `io` number them ("ai1", "ao2", "di3", "do5", "t1",
-// "h1").
-enum class TAgentChannelKind { AnalogInput, AnalogOutput, DiscreteInput, DiscreteOutput, Temperature, Humidity };
+// "h1", "cnt1": a flowmeter channel's pulse count).
+enum class TAgentChannelKind {
+    AnalogInput,
+    AnalogOutput,
+    DiscreteInput,
+    DiscreteOutput,
+    Temperature,
+    Humidity,
+    Counter
+};
 
 struct TAgentChannel {
     QString Name;          // "do5"
@@ -20,7 +28,7 @@ struct TAgentChannel {
     QString Unit;          // "mA", "°C"; empty for a discrete state or a range without a unit
     int Catalogue = -1;    // the channel's catalogue index (a row of the device properties window)
     // How to reach it: the model's accessor index (AnalogInput(Index), AnalogOutput(Index),
-    // TermoChannel(Index), DiscreteInput/Output(Index)) or, with Managed, the place among the
+    // TermoChannel(Index), FlowChannel(Index), DiscreteInput/Output(Index)) or, with Managed, the place among the
     // manager's inputs or outputs (TDIOAccess::Points()); a sensor-bus sensor's bus (the place in
     // TSensorBusDevice::Buses()).
     int Index = 0;
@@ -37,7 +45,7 @@ struct TAgentChannel {
     }
 };
 
-// "ai", "ao", "di", "do", "t", "h".
+// "ai", "ao", "di", "do", "t", "h", "cnt".
 QString AgentChannelPrefix(TAgentChannelKind Kind);
 
 // The channels of Module (a device of TypeCode with ChannelMask, as its identity tells), in the

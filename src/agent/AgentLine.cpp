@@ -8,6 +8,7 @@
 #include "model/DIOAccess.h"
 #include "model/DOChannel.h"
 #include "model/DeviceRegister.h"
+#include "model/FlowChannel.h"
 #include "model/IOModule.h"
 #include "model/ModuleFactory.h"
 #include "model/SimpleChannel.h"
@@ -530,6 +531,10 @@ private:
         }
         case TAgentChannelKind::Humidity:
             break; // sensor-bus sensors only, read by the bus's poll
+        case TAgentChannelKind::Counter: {
+            TFlowChannel* ch = m.FlowChannel(C.Index);
+            return ch->ReadMeasurements() ? std::optional<double>(double(ch->PulseCount)) : std::nullopt;
+        }
         }
         return std::nullopt;
     }
