@@ -43,9 +43,9 @@ struct TEmulatedBus {
         if (!Bridge.Ok())
             return false;
         Emulator.start(QStringLiteral(DVV_CLI_PATH),
-                       {QStringLiteral("emulate"), QStringLiteral("--port"), Bridge.PathA(), QStringLiteral("--devices"),
-                        QStringLiteral("KVD-AIK-BUS=5,KVD-DIO-BUS=5"), QStringLiteral("--line-time"),
-                        QStringLiteral("--baud"), QStringLiteral("9600")});
+                       {QStringLiteral("emulate"), QStringLiteral("--port"), Bridge.PathA(),
+                        QStringLiteral("--devices"), QStringLiteral("KVD-AIK-BUS=5,KVD-DIO-BUS=5"),
+                        QStringLiteral("--line-time"), QStringLiteral("--baud"), QStringLiteral("9600")});
         QString out;
         QElapsedTimer t;
         t.start();
@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
     if (one.empty() || eight.empty())
         return 1;
     const double m1 = Median(one), m8 = Median(eight);
-    std::printf("1 line  x 10 devices: %.1f exchanges/s (median of %d samples of %d s)\n", m1, samples, seconds);
+    std::printf("1 line  x 10 devices: %.1f exchanges/s (median of %d samples of %d s)\n", m1, samples,
+                seconds);
     std::printf("8 lines x 10 devices: %.1f exchanges/s (%.1f per line)\n", m8, m8 / 8);
     std::printf("8 lines / (8 x 1 line): %.3f (target >= 0.9)\n", m8 / (8 * m1));
     return m8 >= 0.9 * 8 * m1 ? 0 : 2;

@@ -88,7 +88,8 @@ std::vector<TAgentChannel> AgentChannelsOf(TZUVOModule& Module, quint16 TypeCode
             if (!present)
                 continue;
             c.Kind = input ? TAgentChannelKind::DiscreteInput : TAgentChannelKind::DiscreteOutput;
-            c.Name = AgentChannelPrefix(c.Kind) + QString::number(DiscreteChannelNumber(TypeCode, i, Catalogue));
+            c.Name =
+                AgentChannelPrefix(c.Kind) + QString::number(DiscreteChannelNumber(TypeCode, i, Catalogue));
             if (managed) {
                 const auto& side = input ? points.Inputs : points.Outputs;
                 int place = -1;

@@ -23,18 +23,18 @@ enum class TAgentChannelKind {
 };
 
 struct TAgentChannel {
-    QString Name;          // "do5"
+    QString Name; // "do5"
     TAgentChannelKind Kind = TAgentChannelKind::AnalogInput;
-    QString Unit;          // "mA", "°C"; empty for a discrete state or a range without a unit
-    int Catalogue = -1;    // the channel's catalogue index (a row of the device properties window)
+    QString Unit;       // "mA", "°C"; empty for a discrete state or a range without a unit
+    int Catalogue = -1; // the channel's catalogue index (a row of the device properties window)
     // How to reach it: the model's accessor index (AnalogInput(Index), AnalogOutput(Index),
-    // TermoChannel(Index), FlowChannel(Index), DiscreteInput/Output(Index)) or, with Managed, the place among the
-    // manager's inputs or outputs (TDIOAccess::Points()); a sensor-bus sensor's bus (the place in
+    // TermoChannel(Index), FlowChannel(Index), DiscreteInput/Output(Index)) or, with Managed, the place among
+    // the manager's inputs or outputs (TDIOAccess::Points()); a sensor-bus sensor's bus (the place in
     // TSensorBusDevice::Buses()).
     int Index = 0;
     bool Managed = false;
-    int Row = -1;          // a sensor-bus sensor: its row in the bus's sensor list; -1 otherwise
-    double Low = 0;        // an analog output's range; Low == High: unknown
+    int Row = -1;   // a sensor-bus sensor: its row in the bus's sensor list; -1 otherwise
+    double Low = 0; // an analog output's range; Low == High: unknown
     double High = 0;
 
     bool Writable() const {

@@ -1,7 +1,6 @@
 #include "agent/AgentLine.h"
 
 #include "agent/AgentChannels.h"
-#include "model/Line.h"
 #include "discovery/BusScan.h"
 #include "model/AOChannel.h"
 #include "model/DIChannel.h"
@@ -10,6 +9,7 @@
 #include "model/DeviceRegister.h"
 #include "model/FlowChannel.h"
 #include "model/IOModule.h"
+#include "model/Line.h"
 #include "model/ModuleFactory.h"
 #include "model/SimpleChannel.h"
 #include "model/TermoChannel.h"
@@ -102,7 +102,8 @@ public:
         for (int attempt = 0; attempt < Tries && !ok; ++attempt) {
             if (attempt > 0 && Abort && Abort())
                 break;
-            ok = inner->Exchange(Request, RequestLength, AnswerLength, Answer, check ? *check : TAnswerCheck{});
+            ok = inner->Exchange(Request, RequestLength, AnswerLength, Answer,
+                                 check ? *check : TAnswerCheck{});
             if (!ok && attempts == 0)
                 break; // refused without traffic: another try would be refused too
         }
@@ -231,10 +232,9 @@ namespace {
 // The line's work, on its thread: every object here is made and used there alone.
 class TWorker {
 public:
-    TWorker(const TAgentLineConfig& Config, TAgentSink& Sink,
-            std::atomic<bool>& Stopping, std::atomic<bool>& Paused, std::mutex& Lock,
-            std::condition_variable& Wake, std::deque<TWriteJob>& Writes,
-            std::map<int, std::vector<TAgentChannel>>& Channels)
+    TWorker(const TAgentLineConfig& Config, TAgentSink& Sink, std::atomic<bool>& Stopping,
+            std::atomic<bool>& Paused, std::mutex& Lock, std::condition_variable& Wake,
+            std::deque<TWriteJob>& Writes, std::map<int, std::vector<TAgentChannel>>& Channels)
         : FConfig(Config), FSink(Sink), FStopping(Stopping), FPaused(Paused), FLock(Lock), FWake(Wake),
           FWrites(Writes), FChannels(Channels), FLine(LineOptionsOf(Config)), FAP(FLine) {
         FAP.PauseMs = Config.PauseMs;
@@ -334,10 +334,10 @@ private:
     bool LineGone() {
         if (!FOpen || !FLine.Vanished())
             return !FOpen;
-        const QString error = QStringLiteral("%1 went away: %2")
-                                  .arg(FConfig.Port, FLine.Bus().LastError().isEmpty()
-                                                         ? QStringLiteral("input/output error")
-                                                         : FLine.Bus().LastError());
+        const QString error =
+            QStringLiteral("%1 went away: %2")
+                .arg(FConfig.Port, FLine.Bus().LastError().isEmpty() ? QStringLiteral("input/output error")
+                                                                     : FLine.Bus().LastError());
         CloseLine();
         FSink.LineState(FConfig.Name, false, error);
         FClosedTold = true;
@@ -381,7 +381,8 @@ private:
             auto known = FDevices.find(address);
             if (known != FDevices.end() && known->second.Online)
                 continue;
-            const bool due = known != FDevices.end() ? now >= known->second.NextProbe : now >= FNextSearch[address];
+            const bool due =
+                known != FDevices.end() ? now >= known->second.NextProbe : now >= FNextSearch[address];
             if (!due)
                 continue;
             RunWrites();
@@ -561,7 +562,8 @@ private:
         }
         for (size_t bus = 0; D.Sensors && bus < D.Rows.size() && !failed; ++bus) {
             // A bus without sensors is not polled (its processor row alone is nothing of ours).
-            if (std::none_of(D.Rows[bus].begin(), D.Rows[bus].end(), [](const TSensorRow& r) { return !r.Cpu; }))
+            if (std::none_of(D.Rows[bus].begin(), D.Rows[bus].end(),
+                             [](const TSensorRow& r) { return !r.Cpu; }))
                 continue;
             if (Abort())
                 return;
@@ -643,8 +645,9 @@ private:
 
     void RunWrites() {
         for (TWriteJob& job : TakeWrites()) {
-            const TAgentWriteResult r = Abort() ? Result(TAgentWriteResult::Failed, QStringLiteral("the line is stopping"))
-                                                : DoWrite(job);
+            const TAgentWriteResult r =
+                Abort() ? Result(TAgentWriteResult::Failed, QStringLiteral("the line is stopping"))
+                        : DoWrite(job);
             if (job.Done)
                 job.Done(r);
         }
@@ -653,8 +656,8 @@ private:
     TAgentWriteResult DoWrite(const TWriteJob& Job) {
         auto it = FDevices.find(Job.Address);
         const TAgentChannel* channel = nullptr;
-        const QString refusal = WriteRefusal(it == FDevices.end() ? nullptr : &it->second.Channels, Job.Address,
-                                             Job.Channel, Job.Value, &channel);
+        const QString refusal = WriteRefusal(it == FDevices.end() ? nullptr : &it->second.Channels,
+                                             Job.Address, Job.Channel, Job.Value, &channel);
         if (!refusal.isEmpty())
             return Result(TAgentWriteResult::Refused, refusal);
         TDevice& d = it->second;
@@ -685,12 +688,14 @@ private:
                 back = Read(d, *channel);
         }
         if (!written)
-            return Result(TAgentWriteResult::Failed,
-                          QStringLiteral("writing %1 at address %2 got no answer").arg(Job.Channel).arg(Job.Address));
+            return Result(
+                TAgentWriteResult::Failed,
+                QStringLiteral("writing %1 at address %2 got no answer").arg(Job.Channel).arg(Job.Address));
         if (!back)
-            return Result(TAgentWriteResult::Failed, QStringLiteral("%1 at address %2 was written but did not read back")
-                                                         .arg(Job.Channel)
-                                                         .arg(Job.Address));
+            return Result(TAgentWriteResult::Failed,
+                          QStringLiteral("%1 at address %2 was written but did not read back")
+                              .arg(Job.Channel)
+                              .arg(Job.Address));
         Renew(d, index, *back);
         if (channel->Kind == TAgentChannelKind::DiscreteOutput && *back != Job.Value)
             return Result(TAgentWriteResult::Failed,

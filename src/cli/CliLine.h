@@ -1,12 +1,12 @@
 #pragma once
 
 #include "bus/ComPortAccessPoint.h"
-#include "model/Line.h"
 #include "bus/PowerRSBus.h"
 #include "bus/TcpPortAccessPoint.h"
 #include "bus/UdpPortAccessPoint.h"
 #include "bus/UdpSockets.h"
 #include "cli/CliArgs.h"
+#include "model/Line.h"
 
 #include <QTextStream>
 

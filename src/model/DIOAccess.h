@@ -140,4 +140,3 @@ private:
     TIOModule* FModule;
     TDIOPoints FPoints;
 };
-

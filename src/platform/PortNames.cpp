@@ -25,7 +25,7 @@ QString PortsFolder() {
 int PortNumberFromName(const QString& name) {
     // Per thread: the line workers of the plant agent resolve their ports at once.
     thread_local const QRegularExpression re(QStringLiteral("^(?:\\\\\\\\\\.\\\\)?COM([0-9]{1,6})$"),
-                                       QRegularExpression::CaseInsensitiveOption);
+                                             QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(name);
     if (!m.hasMatch())
         return 0;

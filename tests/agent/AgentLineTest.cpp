@@ -203,7 +203,8 @@ TEST(AgentLine, ThreeLinesAtOnceFindTheirDevicesAndPollValuesWithUnits) {
     TRecordingSink sink;
     std::vector<std::unique_ptr<TAgentLine>> lines;
     for (int i = 0; i < 3; ++i)
-        lines.push_back(std::make_unique<TAgentLine>(LineConfig(QStringLiteral("line%1").arg(i), buses[i].Port()), sink));
+        lines.push_back(
+            std::make_unique<TAgentLine>(LineConfig(QStringLiteral("line%1").arg(i), buses[i].Port()), sink));
     for (auto& line : lines)
         line->Start();
 
@@ -309,7 +310,8 @@ TEST(AgentLine, WritesAnOutputReadsItBackAndRefusesInputsAndBadValues) {
     const size_t before = sink.ValueCount();
     line.SetPaused(false);
     ASSERT_TRUE(WaitFor([&] { return !sink.Paused().back().Open; }));
-    ASSERT_TRUE(WaitFor([&] { return sink.ValuesSince(before, QStringLiteral("w"), 2, QStringLiteral("do5")) > 0; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return sink.ValuesSince(before, QStringLiteral("w"), 2, QStringLiteral("do5")) > 0; }));
 }
 
 TEST(AgentLine, ADeviceThatStopsAnsweringGoesOfflineAndComesBack) {
@@ -319,19 +321,28 @@ TEST(AgentLine, ADeviceThatStopsAnsweringGoesOfflineAndComesBack) {
     TAgentLine line(LineConfig(QStringLiteral("o"), bus.Port()), sink);
     line.Start();
     ASSERT_TRUE(WaitFor([&] { return sink.Devices().size() == 2; }));
-    ASSERT_TRUE(WaitFor([&] { return sink.ValuesSince(0, QStringLiteral("o"), 1, QStringLiteral("ai1")) > 0; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return sink.ValuesSince(0, QStringLiteral("o"), 1, QStringLiteral("ai1")) > 0; }));
 
     bus.Emulator.SetActive(false);
-    ASSERT_TRUE(WaitFor([&] { return sink.HasState(QStringLiteral("o"), 1, false) && sink.HasState(QStringLiteral("o"), 2, false); }));
+    ASSERT_TRUE(WaitFor([&] {
+        return sink.HasState(QStringLiteral("o"), 1, false) && sink.HasState(QStringLiteral("o"), 2, false);
+    }));
     // Its last values are told as not renewed.
-    ASSERT_TRUE(WaitFor([&] { return sink.ValuesSince(0, QStringLiteral("o"), 1, QStringLiteral("ai1"), TAgentQuality::Timeout) > 0; }));
+    ASSERT_TRUE(WaitFor([&] {
+        return sink.ValuesSince(0, QStringLiteral("o"), 1, QStringLiteral("ai1"), TAgentQuality::Timeout) > 0;
+    }));
 
     const size_t states = sink.States().size();
     const size_t values = sink.ValueCount();
     bus.Emulator.SetActive(true);
     ASSERT_TRUE(bus.Emulator.Active());
-    ASSERT_TRUE(WaitFor([&] { return sink.HasState(QStringLiteral("o"), 1, true, states) && sink.HasState(QStringLiteral("o"), 2, true, states); }));
-    ASSERT_TRUE(WaitFor([&] { return sink.ValuesSince(values, QStringLiteral("o"), 2, QStringLiteral("do5")) > 0; }));
+    ASSERT_TRUE(WaitFor([&] {
+        return sink.HasState(QStringLiteral("o"), 1, true, states) &&
+               sink.HasState(QStringLiteral("o"), 2, true, states);
+    }));
+    ASSERT_TRUE(
+        WaitFor([&] { return sink.ValuesSince(values, QStringLiteral("o"), 2, QStringLiteral("do5")) > 0; }));
     // Found again, not new: no second DeviceFound.
     EXPECT_EQ(sink.Devices().size(), 2u);
 }
@@ -345,7 +356,8 @@ TEST(AgentLine, AVanishedPortIsToldAndOpenedAgainWhenItComesBack) {
     TRecordingSink sink;
     TAgentLine line(LineConfig(QStringLiteral("v"), link), sink);
     line.Start();
-    ASSERT_TRUE(WaitFor([&] { return sink.ValuesSince(0, QStringLiteral("v"), 1, QStringLiteral("do5")) > 0; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return sink.ValuesSince(0, QStringLiteral("v"), 1, QStringLiteral("do5")) > 0; }));
     ASSERT_EQ(sink.Lines().size(), 1u);
     EXPECT_TRUE(sink.Lines()[0].Open);
 
@@ -364,7 +376,8 @@ TEST(AgentLine, AVanishedPortIsToldAndOpenedAgainWhenItComesBack) {
     ASSERT_TRUE(QFile::link(bus->Port(), link));
     const size_t values = sink.ValueCount();
     ASSERT_TRUE(WaitFor([&] { return sink.Lines().back().Open; }, 15000));
-    ASSERT_TRUE(WaitFor([&] { return sink.ValuesSince(values, QStringLiteral("v"), 1, QStringLiteral("do5")) > 0; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return sink.ValuesSince(values, QStringLiteral("v"), 1, QStringLiteral("do5")) > 0; }));
 }
 
 // A sensor bus's sensors are channels too: each sensor's temperature, and a humidity sensor's
@@ -396,7 +409,8 @@ TEST(AgentLine, PollsTheSensorsOfASensorBus) {
     EXPECT_EQ(found.Model, QStringLiteral("KVD-VEVA-BUS"));
     // The two on the first bus come first (the emulated device has sensors of its own on others).
     EXPECT_EQ(found.Channels.mid(0, 4), QStringList({"t1", "h1", "t2", "h2"}));
-    ASSERT_TRUE(WaitFor([&] { return sink.ValuesSince(0, QStringLiteral("t"), 1, QStringLiteral("h2")) > 0; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return sink.ValuesSince(0, QStringLiteral("t"), 1, QStringLiteral("h2")) > 0; }));
     for (const TAgentValue& v : sink.Values()) {
         if (v.Channel.startsWith(QLatin1Char('t'))) {
             EXPECT_EQ(v.Unit, QStringLiteral("°C"));
