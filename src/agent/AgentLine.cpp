@@ -102,6 +102,7 @@ public:
         for (int attempt = 0; attempt < Tries && !ok; ++attempt) {
             if (attempt > 0 && Abort && Abort())
                 break;
+            fullFrame = false; // the outcome is the last attempt's
             ok = inner->Exchange(Request, RequestLength, AnswerLength, Answer,
                                  check ? *check : TAnswerCheck{});
             if (!ok && attempts == 0)
@@ -241,6 +242,8 @@ public:
         FAP.Tries = std::clamp(Config.Tries, 1, 10);
         FAP.Abort = [this] { return FStopping.load() || FPaused.load(); };
         FAP.OnExchange = [this](TAgentExchange Outcome, int Tries, double Ms) {
+            if (Outcome == TAgentExchange::Answer)
+                ++FAnswers;
             FSink.Exchange(FConfig.Name, FCurrentAddress, Outcome, Tries, Ms);
         };
         BuildDeviceRegister(FCatalogue);
@@ -386,15 +389,21 @@ private:
             if (!due)
                 continue;
             RunWrites();
+            const qint64 answersBefore = FAnswers;
             const bool found = Probe(address);
             if (found || Abort() || LineGone())
                 continue;
+            // Something answered but the identity did not come whole (a broken frame on a noisy
+            // line): asked again soon, not after the search period.
+            const bool answered = FAnswers > answersBefore;
             if (known != FDevices.end()) {
                 TDevice& d = known->second;
                 d.NextProbe = TClock::now() + milliseconds(d.ReprobeMs);
                 d.ReprobeMs = std::min(d.ReprobeMs * 2, std::max(periodMs, kFirstReprobeMs));
             } else {
-                FNextSearch[address] = TClock::now() + milliseconds(std::max(periodMs, kFirstReprobeMs));
+                FNextSearch[address] =
+                    TClock::now() +
+                    milliseconds(answered ? kFirstReprobeMs : std::max(periodMs, kFirstReprobeMs));
             }
         }
     }
@@ -724,6 +733,7 @@ private:
     std::map<int, TDevice> FDevices;
     std::map<int, TTime> FNextSearch;
     int FCurrentAddress = 0;
+    qint64 FAnswers = 0; // exchanges answered so far
     bool FOpen = false;
     bool FIsPaused = false;
     bool FClosedTold = false;

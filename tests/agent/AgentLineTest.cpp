@@ -4,6 +4,7 @@
 // while it waits for what the lines tell.
 #include "agent/AgentLine.h"
 #include "bus/PowerRSBus.h"
+#include "emulator/EmulatorFaults.h"
 #include "emulator/VirtualChannel.h"
 #include "emulator/VirtualDevice.h"
 #include "emulator/VirtualDeviceManager.h"
@@ -422,6 +423,30 @@ TEST(AgentLine, PollsTheSensorsOfASensorBus) {
             EXPECT_LT(v.Value, 60);
         }
     }
+}
+
+// An exchange whose answer came with a broken CRC is counted as a CRC error, not as a time-out (with
+// one try each, so that no retry hides it).
+TEST(AgentLine, TellsCrcErrorsFromTimeOuts) {
+    TBus bus;
+    ASSERT_TRUE(bus.Start({kDio}, 300));
+    TEmulatorFaults faults;
+    QString error;
+    ASSERT_TRUE(ParseEmulatorFaults(QStringLiteral("crc=0.1"), faults, error)) << error.toStdString();
+    bus.Emulator.SetFaults(faults, 7);
+    TRecordingSink sink;
+    TAgentLineConfig config = LineConfig(QStringLiteral("c"), bus.Port());
+    config.Addresses = {1};
+    config.Tries = 1;
+    TAgentLine line(config, sink);
+    line.Start();
+    ASSERT_TRUE(WaitFor([&] { return sink.Exchanges(TAgentExchange::CrcError) > 0; }))
+        << sink.Exchanges(TAgentExchange::Answer) << " answers, " << sink.Exchanges(TAgentExchange::Timeout)
+        << " time-outs";
+    ASSERT_TRUE(
+        WaitFor([&] { return sink.ValuesSince(0, QStringLiteral("c"), 1, QStringLiteral("do5")) > 3; }));
+    // Every answer came, if broken: nothing timed out.
+    EXPECT_EQ(sink.Exchanges(TAgentExchange::Timeout), 0);
 }
 
 TEST(AgentLine, StopsWithinASecondWhileNothingAnswers) {
