@@ -223,8 +223,8 @@ TEST(AgentLine, ThreeLinesAtOnceFindTheirDevicesAndPollValuesWithUnits) {
         EXPECT_EQ(dio->TypeCode, 6);
         EXPECT_EQ(dio->Serial, QString::number(1001 + 10 * i));
         EXPECT_EQ(dio->Channels, QStringList({"di1", "di2", "di3", "di4", "do5", "do6", "do7", "do8"}));
-        EXPECT_TRUE(sink.HasState(name, 1, true));
-        EXPECT_TRUE(sink.HasState(name, 2, true));
+        // Online follows found.
+        EXPECT_TRUE(WaitFor([&] { return sink.HasState(name, 1, true) && sink.HasState(name, 2, true); }));
     }
     // Every line polls: values of both devices arrive, good, the analog ones with their unit.
     ASSERT_TRUE(WaitFor([&] {
