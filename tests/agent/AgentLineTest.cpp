@@ -462,10 +462,13 @@ TEST(AgentLine, StopsWithinASecondWhileNothingAnswers) {
     TAgentLine line(config, sink);
     line.Start();
     ASSERT_TRUE(WaitFor([&] { return sink.Exchanges(TAgentExchange::Timeout) > 0; }));
+    // Half-way through the next attempt's time-out.
+    WaitFor([] { return false; }, 150);
     QElapsedTimer t;
     t.start();
     line.Stop();
     EXPECT_LT(t.elapsed(), 1000);
+    RecordProperty("StopMs", int(t.elapsed()));
 }
 
 } // namespace
