@@ -15,9 +15,9 @@
 struct TAgentDevice {
     QString Line;
     int Address = 0;
-    QString Model;        // the catalogue's model name, "KVD-AIK-BUS"
+    QString Model; // the catalogue's model name, "KVD-AIK-BUS"
     int TypeCode = 0;
-    QString Serial;       // as the device tells it; empty when it has none
+    QString Serial; // as the device tells it; empty when it has none
     QString Firmware;
     QStringList Channels; // "ai1", "ai2", "do5" …: what is polled and may be written
 };
@@ -29,10 +29,10 @@ enum class TAgentQuality { Good, Stale, Timeout };
 struct TAgentValue {
     QString Line;
     int Address = 0;
-    QString Channel;      // "ai1", "ao2", "di3", "do4", "t5", "h6", "cnt1"
+    QString Channel; // "ai1", "ao2", "di3", "do4", "t5", "h6", "cnt1"
     double Value = 0;
-    QString Unit;         // "mA", "°C", "" for a discrete state
-    QDateTime Time;       // UTC, when it was read
+    QString Unit;   // "mA", "°C", "" for a discrete state
+    QDateTime Time; // UTC, when it was read
     TAgentQuality Quality = TAgentQuality::Good;
 };
 
@@ -42,7 +42,8 @@ enum class TAgentExchange { Answer, Timeout, CrcError, Refused };
 // The answer to a write asked of a line.
 struct TAgentWriteResult {
     enum TKind { Done, Refused, Failed } Kind = Failed;
-    QString Text; // "done", or why it was refused or failed
+    QString Text;     // "done", or why it was refused or failed
+    double Value = 0; // Done: the value read back after the write
 };
 
 // What a line reports. Every member has an empty default; a sink overrides what it needs.

@@ -11,6 +11,10 @@ TSerialComponent::TSerialComponent() : FLine(std::make_unique<TSerialLine>()) {}
 
 TSerialComponent::~TSerialComponent() = default;
 
+bool TSerialComponent::LineFailed() const {
+    return FOpen && FLine->Failed();
+}
+
 QString TSerialComponent::DevicePath() const {
     return ResolvePortPath(FPortName);
 }

@@ -17,6 +17,9 @@ public:
     TSerialComponent& operator=(const TSerialComponent&) = delete;
 
     bool IsOpen() const { return FOpen; }
+    // The open device reported an I/O error (unplugged, a closed pseudo-terminal): it reads nothing
+    // any more until it is closed and opened again.
+    bool LineFailed() const;
     virtual bool ApplySettings();
     bool Purge(bool Input, bool Output);
     // Bytes waiting to be read; 65535 when closed.

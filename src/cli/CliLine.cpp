@@ -3,9 +3,6 @@
 #include "bus/SerialLineSettings.h"
 #include "cli/CliOutput.h"
 #include "model/BusSettings.h"
-#include "protocol/ModbusTcp.h"
-
-#include <QHostAddress>
 
 TCliOption PortOption() {
     return {QStringLiteral("port"), QStringLiteral("COMn|PATH"),
@@ -204,114 +201,44 @@ QString CheckLine(const TCliLineOptions& Line) {
     return {};
 }
 
+TLineOptions LineOptionsOf(const TCliLineOptions& Line) {
+    TLineOptions o;
+    o.Port = Line.Port;
+    o.UdpHost = Line.UdpHost;
+    o.UdpPort = Line.UdpPort;
+    o.LocalPort = Line.LocalPort;
+    o.TcpHost = Line.TcpHost;
+    o.TcpPort = Line.TcpPort;
+    o.Mbap = Line.Mbap;
+    o.Baud = Line.Baud;
+    o.Parity = Line.Parity;
+    o.StopBits = Line.StopBits;
+    o.Rts = Line.Rts;
+    o.Echo = Line.Echo;
+    o.TimeoutMs = Line.TimeoutMs;
+    o.Tries = Line.Tries;
+    return o;
+}
+
 void SetUpBus(TPowerRsBus& Bus, const TCliLineOptions& Line) {
-    // The same conversion as the window's stored options go through; a path or a "COMn" name both
-    // go by name here.
-    TSerialLineSettings s;
-    s.PortName = Line.Port;
-    s.Baud = Line.Baud;
-    s.Parity = Line.Parity;
-    s.StopBits = Line.StopBits;
-    s.HwFlow = Line.Rts;
-    s.TimeoutMs = quint32(Line.TimeoutMs);
-    s.LocalEcho = Line.Echo;
-    s.ApplyTo(Bus);
-    Bus.SetTryCount(0);
+    SetUpLineBus(Bus, LineOptionsOf(Line));
 }
 
-TCliLine::TCliLine(const TCliLineOptions& Line) : FLine(Line) {
-    if (Tcp()) {
-        FTcpAP.SetHost(Line.TcpHost);
-        FTcpAP.SetPort(Line.TcpPort);
-        if (Line.Mbap)
-            UseModbusTcp(FTcpAP);
-        FTcpAP.SetTimeout(Line.TimeoutMs);
-        FTcpAP.SetTryCount(Line.Tries);
-        return;
-    }
-    if (Udp()) {
-        FClient.SetHost(Line.UdpHost);
-        FClient.SetRemotePort(Line.UdpPort);
-        FServer.SetDefaultPort(quint16(std::max(Line.LocalPort, 0)));
-        FUdpAP.SetUDPClient(&FClient);
-        FUdpAP.SetUDPServer(&FServer);
-        FUdpAP.SetUseLocalPort(Line.LocalPort >= 0);
-        FUdpAP.SetTimeout(Line.TimeoutMs);
-        FUdpAP.SetTryCount(Line.Tries);
-        return;
-    }
-    SetUpBus(FBus, Line);
-    FAP.SetBus(&FBus);
-    FAP.SetTryCount(Line.Tries);
-}
+TCliLine::TCliLine(const TCliLineOptions& Line) : FLine(Line), FCore(LineOptionsOf(Line)) {}
 
-TCliLine::~TCliLine() {
-    FBus.OnLocalEchoDetected = nullptr;
-    AP()->OnTraffic = nullptr;
-    AP()->SetActive(false);
-}
-
-QString CannotOpenText(const QString& Port, const QString& LastError) {
-    // The port's error reads "PATH: reason" when the device exists by name, or says itself which
-    // name it could not resolve.
-    if (LastError.isEmpty())
-        return QStringLiteral("cannot open %1").arg(Port);
-    if (LastError.contains(QLatin1String(": ")))
-        return QStringLiteral("cannot open ") + LastError;
-    if (LastError.startsWith(Port))
-        return LastError;
-    return QStringLiteral("cannot open %1: %2").arg(Port, LastError);
-}
+TCliLine::~TCliLine() = default;
 
 bool TCliLine::Open(TCliIo& Io) {
-    if (Udp())
-        return OpenUdp(Io);
-    if (Tcp()) {
-        FTcpAP.SetActive(true);
-        if (FTcpAP.Active())
-            return true;
-        Io.Fail(FTcpAP.LastError(), {{QStringLiteral("tcp"), FTcpAP.PeerText()}});
-        return false;
-    }
-    FBus.OnLocalEchoDetected = [&Io] {
-        if (!Io.Json())
-            Io.Err() << "dovuvavarovod-cli: the line echoes what is sent; taking the echo back from now on "
-                        "(--echo says so from the start)"
-                     << Qt::endl;
-    };
-    AP()->SetActive(true);
-    if (AP()->Active())
+    if (!Udp() && !Tcp())
+        Bus().OnLocalEchoDetected = [&Io] {
+            if (!Io.Json())
+                Io.Err() << "dovuvavarovod-cli: the line echoes what is sent; taking the echo back from now "
+                            "on (--echo says so from the start)"
+                         << Qt::endl;
+        };
+    if (FCore.Open())
         return true;
-    QString message = CannotOpenText(FLine.Port, FBus.LastError());
-    if (FBus.LastErrorIsPermission())
-        message +=
-            QStringLiteral(" (the user must be in the \"dialout\" group: sudo adduser $USER dialout, then "
-                           "log in again)");
-    Io.Fail(message, {{QStringLiteral("port"), FLine.Port}});
-    return false;
-}
-
-bool TCliLine::OpenUdp(TCliIo& Io) {
-    const QString gateway = QStringLiteral("%1:%2").arg(FLine.UdpHost).arg(FLine.UdpPort);
-    // Names under ".invalid" never resolve (RFC 6761), so there is nothing to ask a name server.
-    const bool reserved = FLine.UdpHost.endsWith(QLatin1String(".invalid"), Qt::CaseInsensitive) ||
-                          FLine.UdpHost.compare(QLatin1String("invalid"), Qt::CaseInsensitive) == 0;
-    // Resolved once here: a name that does not resolve would otherwise only show as "no answer".
-    const QHostAddress address = reserved ? QHostAddress() : FClient.ResolveHost();
-    if (address.isNull()) {
-        Io.Fail(QStringLiteral("cannot resolve host %1").arg(FLine.UdpHost),
-                {{QStringLiteral("host"), FLine.UdpHost}});
-        return false;
-    }
-    FClient.SetHost(address.toString());
-    AP()->SetActive(true);
-    if (AP()->Active())
-        return true;
-    Io.Fail(QStringLiteral("cannot open the UDP connection to %1%2")
-                .arg(gateway, FLine.LocalPort >= 0
-                                  ? QStringLiteral(" with local port %1").arg(FLine.LocalPort)
-                                  : QString()),
-            {{QStringLiteral("gateway"), gateway}});
+    Io.Fail(FCore.OpenError(), {{FCore.OpenErrorKey(), FCore.OpenErrorValue()}});
     return false;
 }
 

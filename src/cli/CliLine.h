@@ -6,6 +6,7 @@
 #include "bus/UdpPortAccessPoint.h"
 #include "bus/UdpSockets.h"
 #include "cli/CliArgs.h"
+#include "model/Line.h"
 
 #include <QTextStream>
 
@@ -26,12 +27,15 @@ bool ParseHostPort(const QString& Text, QString& Host, quint16& Port);
 // with UDP and TCP.
 QString CheckLine(const TCliLineOptions& Line);
 
+// The line options as the core's line takes them.
+TLineOptions LineOptionsOf(const TCliLineOptions& Line);
 // The serial bus as the line options describe it: port, speed, framing, RTS, echo and time-out.
 // Retries are the access point's, so the bus itself tries once.
 void SetUpBus(TPowerRsBus& Bus, const TCliLineOptions& Line);
 
-// The line a command talks over: a serial port, a UDP gateway or a TCP converter; with --log, every
-// request and answer goes to stderr.
+// The line a command talks over: a serial port, a UDP gateway or a TCP converter (the core's TLine,
+// which the plant agent opens its lines with too); with --log, every request and answer goes to
+// stderr.
 class TCliLine {
 public:
     explicit TCliLine(const TCliLineOptions& Line);
@@ -46,28 +50,14 @@ public:
     // Prints every request sent and answer received on Err, with a time stamp.
     void LogTraffic(QTextStream& Err);
 
-    TAccessPoint* AP() {
-        if (Tcp())
-            return &FTcpAP;
-        return Udp() ? static_cast<TAccessPoint*>(&FUdpAP) : &FAP;
-    }
-    TComPortAccessPoint& ComAP() { return FAP; }
-    TUdpPortAccessPoint& UdpAP() { return FUdpAP; }
-    TTcpPortAccessPoint& TcpAP() { return FTcpAP; }
-    TPowerRsBus& Bus() { return FBus; }
+    TAccessPoint* AP() { return FCore.AP(); }
+    TComPortAccessPoint& ComAP() { return FCore.ComAP(); }
+    TUdpPortAccessPoint& UdpAP() { return FCore.UdpAP(); }
+    TTcpPortAccessPoint& TcpAP() { return FCore.TcpAP(); }
+    TPowerRsBus& Bus() { return FCore.Bus(); }
+    TLine& Core() { return FCore; }
 
 private:
-    bool OpenUdp(TCliIo& Io);
-
     const TCliLineOptions FLine;
-    TPowerRsBus FBus;
-    TComPortAccessPoint FAP;
-    TUdpClientSocket FClient;
-    TUdpServerSocket FServer;
-    TUdpPortAccessPoint FUdpAP;
-    TTcpPortAccessPoint FTcpAP;
+    TLine FCore;
 };
-
-// "cannot open /dev/x: No such file or directory" from the port's own error text, which already
-// names the device.
-QString CannotOpenText(const QString& Port, const QString& LastError);

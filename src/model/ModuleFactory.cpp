@@ -8,6 +8,7 @@
 #include "model/ZUVOModule.h"
 
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -31,6 +32,14 @@ const std::map<quint16, const char*>& ClassTable() {
     return table;
 }
 
+// The registry is filled on first use, which may come from several line threads of the plant agent
+// at once: the lock guards the filling and every look-up. Recursive, as the families register
+// through RegisterModuleClass while RegisterFamilies holds it.
+std::recursive_mutex& RegistryLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 std::map<QString, TModuleCreator>& Creators() {
     static std::map<QString, TModuleCreator> creators;
     return creators;
@@ -40,6 +49,7 @@ std::map<QString, TModuleCreator>& Creators() {
 // registered later (a test's stand-in) replaces theirs. Marked done first: the families register
 // through RegisterModuleClass, which comes back here.
 void RegisterFamilies() {
+    std::lock_guard<std::recursive_mutex> guard(RegistryLock());
     static bool done = false;
     if (done)
         return;
@@ -59,6 +69,7 @@ QString ModuleClassOf(quint16 TypeCode) {
 }
 
 void RegisterModuleClass(const QString& ClassName, TModuleCreator Creator) {
+    std::lock_guard<std::recursive_mutex> guard(RegistryLock());
     RegisterFamilies();
     Creators()[ClassName] = std::move(Creator);
 }
@@ -71,11 +82,17 @@ TModuleCreation CreateModuleForType(quint16 TypeCode) {
         result.Why = QStringLiteral("no module class serves type %1").arg(TypeCode);
         return result;
     }
-    const auto it = Creators().find(cls);
-    if (it == Creators().end() || !it->second) {
+    TModuleCreator creator;
+    {
+        std::lock_guard<std::recursive_mutex> guard(RegistryLock());
+        const auto it = Creators().find(cls);
+        if (it != Creators().end())
+            creator = it->second;
+    }
+    if (!creator) {
         result.Why = QStringLiteral("%1 (type %2) is not part of this build").arg(cls).arg(TypeCode);
         return result;
     }
-    result.Module = it->second();
+    result.Module = creator();
     return result;
 }

@@ -10,8 +10,10 @@ namespace {
 // An exchange that completes in well under a millisecond would spend most of its time in the event
 // dispatcher if every step let events run; once per millisecond keeps the window just as alive.
 constexpr quint64 kMinEventIntervalMs = 1;
-quint64 gLastEvents = 0;
-bool gEverProcessed = false;
+// Per thread: a line worker of the plant agent waits on its own port on a thread of its own, and
+// processes that thread's events (its sockets') without racing the other threads on these.
+thread_local quint64 gLastEvents = 0;
+thread_local bool gEverProcessed = false;
 } // namespace
 
 void ProcessPendingEvents() {

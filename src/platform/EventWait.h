@@ -9,7 +9,8 @@ inline constexpr int kWaitSliceMs = 5;
 enum class TIoWait { Read, Write };
 
 // Lets queued window events (timers, paints, clicks) run; does nothing without an application object,
-// nor when events were processed less than a millisecond ago. Window thread only.
+// nor when events were processed less than a millisecond ago. On another thread (a line worker of
+// the plant agent) it runs that thread's own events: the millisecond is counted per thread.
 void ProcessPendingEvents();
 
 // One step of a synchronous wait: blocks until `device` has input (or has written pending output), or

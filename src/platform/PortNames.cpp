@@ -23,8 +23,9 @@ QString PortsFolder() {
 }
 
 int PortNumberFromName(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^(?:\\\\\\\\\\.\\\\)?COM([0-9]{1,6})$"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    // Per thread: the line workers of the plant agent resolve their ports at once.
+    thread_local const QRegularExpression re(QStringLiteral("^(?:\\\\\\\\\\.\\\\)?COM([0-9]{1,6})$"),
+                                             QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(name);
     if (!m.hasMatch())
         return 0;

@@ -37,6 +37,8 @@ const std::map<QString, int>& Ranks() {
         {QStringLiteral("config"), 5},
         {QStringLiteral("apps"), 6},
         {QStringLiteral("shell"), 7},        {QStringLiteral("cli"), 7},
+        // the plant agent is a third front end: it opens its lines through the bus, never the cli
+        {QStringLiteral("agent"), 7},
         // file transfer works on the weight controllers' model; the converters need only the bus
         {QStringLiteral("files"), 6},        {QStringLiteral("converters"), 6},
     };
