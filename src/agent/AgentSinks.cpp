@@ -207,7 +207,8 @@ void TInventorySink::Reconfigure(const QString& Url, const QString& AgentName) {
 }
 
 void TInventorySink::SetUp(bool Up, const QString& Error) {
-    const bool changed = Up != FUp || !FEverTried || (!Up && Error != FLastError);
+    // Only a change is logged: a server that stays away says so once, not at every retry.
+    const bool changed = Up != FUp || !FEverTried;
     FEverTried = true;
     FUp = Up;
     FLastError = Error;

@@ -79,7 +79,13 @@ struct TInventory::TPrivate {
     }
 
     // A statement with its values; false with LastError set.
+    // A statement without values runs as it is: PostgreSQL cannot prepare BEGIN or COMMIT.
     bool Exec(QSqlQuery& Q, const QString& Sql, const QVariantList& Values = {}) {
+        if (Values.isEmpty()) {
+            if (!Q.exec(Sql))
+                return Fail(QStringLiteral("database"), Q.lastError());
+            return true;
+        }
         if (!Q.prepare(Sql))
             return Fail(QStringLiteral("database"), Q.lastError());
         for (const QVariant& v : Values)
