@@ -18,8 +18,7 @@ prefix="$tmp/root/opt/dvv"
 for f in bin/dovuvavarovod bin/dovuvavarovod-cli share/applications/dovuvavarovod.desktop \
          share/man/man1/dovuvavarovod.1 share/man/man1/dovuvavarovod-cli.1 \
          share/bash-completion/completions/dovuvavarovod-cli bin/dovuvavarovod-agent \
-         share/doc/dovuvavarovod/examples/dovuvavarovod-agent.yaml etc/dovuvavarovod-agent.yaml \
-         lib/systemd/system/dovuvavarovod-agent.service; do
+         share/doc/dovuvavarovod/examples/dovuvavarovod-agent.yaml lib/systemd/system/dovuvavarovod-agent.service; do
     [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 for n in 16 22 24 32 48 64 128 256; do
@@ -61,7 +60,11 @@ check_programs "$prefix/bin"
 "$prefix/bin/dovuvavarovod-agent" --version | grep -q '^dovuvavarovod-agent [0-9]' || fail "dovuvavarovod-agent --version"
 "$prefix/bin/dovuvavarovod-agent" --check --config "$prefix/share/doc/dovuvavarovod/examples/dovuvavarovod-agent.yaml" \
     >/dev/null || fail "the installed example configuration does not pass --check"
-cmp -s "$prefix/etc/dovuvavarovod-agent.yaml" "$prefix/share/doc/dovuvavarovod/examples/dovuvavarovod-agent.yaml" ||
+# The configuration goes to the prefix's etc, or to /etc for a build configured for /usr (the package).
+agent_conf="$prefix/etc/dovuvavarovod-agent.yaml"
+[ -e "$agent_conf" ] || agent_conf="$tmp/root/etc/dovuvavarovod-agent.yaml"
+[ -e "$agent_conf" ] || fail "etc/dovuvavarovod-agent.yaml is not installed"
+cmp -s "$agent_conf" "$prefix/share/doc/dovuvavarovod/examples/dovuvavarovod-agent.yaml" ||
     fail "etc/dovuvavarovod-agent.yaml is not the example"
 unit="$prefix/lib/systemd/system/dovuvavarovod-agent.service"
 for line in '^ExecStart=.*/bin/dovuvavarovod-agent --config .*/dovuvavarovod-agent.yaml$' '^User=dovuvavarovod-agent$' \
