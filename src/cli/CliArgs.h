@@ -113,6 +113,9 @@ struct TCliOptions {
     bool Flash = false;
     bool WithBusParams = false;
 
+    // inventory: the database of the plant agent ("sqlite:PATH" or "postgresql://…").
+    QString Db;
+
     bool Json = false;
     bool Log = false;
 };

@@ -22,6 +22,7 @@ const TCliCommand& ConverterCommand();
 const TCliCommand& BackupCommand();
 const TCliCommand& RestoreCommand();
 const TCliCommand& DiffCommand();
+const TCliCommand& InventoryCommand();
 // In the order the general help lists them.
 const std::vector<const TCliCommand*>& CliCommands();
 

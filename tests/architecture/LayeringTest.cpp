@@ -22,7 +22,9 @@ namespace {
 //     documents walk its settings, so it sits just above the model;
 //   - the device profiles only read files, so they sit just above the platform;
 //   - the traffic monitor decodes with the protocols and labels with the profiles;
-//   - shell and cli are the two front ends and never include each other.
+//   - shell and cli are the two front ends and never include each other;
+//   - the plant agent builds on the discovery and the model below the front ends, and the command
+//     line reads its inventory.
 // Device windows read what they need of the program through the window context of the model, not
 // through the shell's application context.
 // A new folder must be added here: the check fails until its place is decided.
@@ -37,10 +39,11 @@ const std::map<QString, int>& Ranks() {
         {QStringLiteral("config"), 5},
         {QStringLiteral("apps"), 6},
         {QStringLiteral("shell"), 7},        {QStringLiteral("cli"), 7},
-        // the plant agent is a third front end: it opens its lines through the bus, never the cli
-        {QStringLiteral("agent"), 7},
         // file transfer works on the weight controllers' model; the converters need only the bus
         {QStringLiteral("files"), 6},        {QStringLiteral("converters"), 6},
+        // the plant agent runs lines of its own through the model, never the cli; the command line
+        // reads its inventory
+        {QStringLiteral("agent"), 6},
     };
     // clang-format on
     return ranks;

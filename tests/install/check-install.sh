@@ -17,7 +17,8 @@ prefix="$tmp/root/opt/dvv"
 
 for f in bin/dovuvavarovod bin/dovuvavarovod-cli share/applications/dovuvavarovod.desktop \
          share/man/man1/dovuvavarovod.1 share/man/man1/dovuvavarovod-cli.1 \
-         share/bash-completion/completions/dovuvavarovod-cli; do
+         share/bash-completion/completions/dovuvavarovod-cli bin/dovuvavarovod-agent \
+         share/doc/dovuvavarovod/examples/dovuvavarovod-agent.yaml lib/systemd/system/dovuvavarovod-agent.service; do
     [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 for n in 16 22 24 32 48 64 128 256; do
@@ -40,7 +41,7 @@ if command -v tshark >/dev/null; then
         { cat "$tmp/tshark.err" >&2; fail "tshark does not load the installed dissector"; }
 fi
 # Nothing of the build (tests, benchmarks, tools) leaks into bin.
-[ "$(ls "$prefix/bin" | sort | tr '\n' ' ')" = "dovuvavarovod dovuvavarovod-cli " ] ||
+[ "$(ls "$prefix/bin" | sort | tr '\n' ' ')" = "dovuvavarovod dovuvavarovod-agent dovuvavarovod-cli " ] ||
     fail "bin holds $(ls "$prefix/bin")"
 
 check_programs() {
@@ -53,6 +54,31 @@ check_programs() {
         fail "dovuvavarovod --help does not list --demo"
 }
 check_programs "$prefix/bin"
+
+# The plant agent: its installed example passes its own check, and its unit names the installed
+# program and configuration and passes systemd's verification (where systemd-analyze exists).
+"$prefix/bin/dovuvavarovod-agent" --version | grep -q '^dovuvavarovod-agent [0-9]' || fail "dovuvavarovod-agent --version"
+"$prefix/bin/dovuvavarovod-agent" --check --config "$prefix/share/doc/dovuvavarovod/examples/dovuvavarovod-agent.yaml" \
+    >/dev/null || fail "the installed example configuration does not pass --check"
+# The configuration goes to the prefix's etc, or to /etc for a build configured for /usr (the package).
+agent_conf="$prefix/etc/dovuvavarovod-agent.yaml"
+[ -e "$agent_conf" ] || agent_conf="$tmp/root/etc/dovuvavarovod-agent.yaml"
+[ -e "$agent_conf" ] || fail "etc/dovuvavarovod-agent.yaml is not installed"
+cmp -s "$agent_conf" "$prefix/share/doc/dovuvavarovod/examples/dovuvavarovod-agent.yaml" ||
+    fail "etc/dovuvavarovod-agent.yaml is not the example"
+unit="$prefix/lib/systemd/system/dovuvavarovod-agent.service"
+for line in '^ExecStart=.*/bin/dovuvavarovod-agent --config .*/dovuvavarovod-agent.yaml$' '^User=dovuvavarovod-agent$' \
+            '^SupplementaryGroups=dialout$' '^StateDirectory=dovuvavarovod-agent$' '^ExecReload=/bin/kill -HUP \$MAINPID$' \
+            '^Restart=on-failure$'; do
+    grep -q "$line" "$unit" || fail "the agent's unit has no line $line"
+done
+if command -v systemd-analyze >/dev/null; then
+    # Verified as it would run from this prefix: the program it starts must exist.
+    mkdir -p "$tmp/unit"
+    sed "s#=[^ =]*/bin/dovuvavarovod-agent#=$prefix/bin/dovuvavarovod-agent#g" "$unit" >"$tmp/unit/dovuvavarovod-agent.service"
+    systemd-analyze verify "$tmp/unit/dovuvavarovod-agent.service" 2>"$tmp/verify.err" ||
+        { cat "$tmp/verify.err" >&2; fail "systemd-analyze verify dovuvavarovod-agent.service"; }
+fi
 
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$prefix/share/applications/dovuvavarovod.desktop" || fail "desktop-file-validate"

@@ -1,0 +1,115 @@
+#include "agent/AgentDaemon.h"
+
+#include <QDir>
+
+bool SameLineConfig(const TAgentLineConfig& A, const TAgentLineConfig& B) {
+    return A.Name == B.Name && A.Port == B.Port && A.UdpHost == B.UdpHost && A.UdpPort == B.UdpPort &&
+           A.TcpHost == B.TcpHost && A.TcpPort == B.TcpPort && A.Mbap == B.Mbap && A.Speed == B.Speed &&
+           A.Protocol == B.Protocol && A.TimeoutMs == B.TimeoutMs && A.Tries == B.Tries &&
+           A.PauseMs == B.PauseMs && A.Addresses == B.Addresses && A.PollMs == B.PollMs &&
+           A.SearchEveryMin == B.SearchEveryMin && A.AutoRestore == B.AutoRestore;
+}
+
+TAgentDaemon::TAgentDaemon(TAgentConfig Config) : FConfig(std::move(Config)) {
+    FSinks.Add(&FLog);
+}
+
+TAgentDaemon::~TAgentDaemon() {
+    Stop();
+}
+
+void TAgentDaemon::Start() {
+    // The state folder is systemd's to make (StateDirectory=); started by hand it may be missing.
+    QDir().mkpath(FConfig.StateDir);
+    FInventory = std::make_unique<TInventorySink>(FConfig.Inventory, FConfig.AgentName);
+    FSinks.Add(FInventory.get());
+    AgentLog(
+        QStringLiteral("agent %1 starting: %2 %3 from %4")
+            .arg(FConfig.AgentName)
+            .arg(FConfig.Lines.size())
+            .arg(FConfig.Lines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines"), FConfig.File));
+    for (const TAgentLineConfig& line : FConfig.Lines)
+        StartLine(line);
+}
+
+void TAgentDaemon::StartLine(const TAgentLineConfig& Line) {
+    FLines.push_back(std::make_unique<TAgentLine>(Line, FSinks));
+    FLines.back()->Start();
+}
+
+void TAgentDaemon::StopLine(const QString& Name) {
+    auto it =
+        std::find_if(FLines.begin(), FLines.end(), [&](const auto& l) { return l->Config().Name == Name; });
+    if (it == FLines.end())
+        return;
+    (*it)->Stop();
+    FLines.erase(it);
+    if (FInventory)
+        FInventory->LineGone(Name);
+}
+
+bool TAgentDaemon::Reload() {
+    TAgentConfig next;
+    QString error;
+    if (!LoadAgentConfig(FConfig.File, next, error)) {
+        AgentLog(QStringLiteral("configuration not reloaded, keeping the running one: %1").arg(error));
+        return false;
+    }
+    int changed = 0;
+    // Lines gone or changed stop first, so a port moved from one line to another is free.
+    for (const TAgentLineConfig& old : FConfig.Lines) {
+        auto it = std::find_if(next.Lines.begin(), next.Lines.end(),
+                               [&](const TAgentLineConfig& l) { return l.Name == old.Name; });
+        if (it == next.Lines.end() || !SameLineConfig(*it, old)) {
+            AgentLog(QStringLiteral("%1: line %2")
+                         .arg(old.Name, it == next.Lines.end() ? QStringLiteral("removed")
+                                                               : QStringLiteral("changed, restarting")));
+            StopLine(old.Name);
+            ++changed;
+        }
+    }
+    if (FInventory)
+        FInventory->Reconfigure(next.Inventory, next.AgentName);
+    if (next.Mqtt.Url != FConfig.Mqtt.Url || next.Mqtt.Prefix != FConfig.Mqtt.Prefix ||
+        next.MetricsListen != FConfig.MetricsListen)
+        AgentLog(
+            QStringLiteral("configuration: changes of mqtt and metrics take effect when the agent restarts"));
+    const std::vector<TAgentLineConfig> oldLines = FConfig.Lines;
+    const QString file = FConfig.File;
+    FConfig = std::move(next);
+    FConfig.File = file;
+    for (const TAgentLineConfig& line : FConfig.Lines) {
+        const bool running = std::any_of(FLines.begin(), FLines.end(),
+                                         [&](const auto& l) { return l->Config().Name == line.Name; });
+        if (!running) {
+            if (std::none_of(oldLines.begin(), oldLines.end(),
+                             [&](const TAgentLineConfig& l) { return l.Name == line.Name; })) {
+                AgentLog(QStringLiteral("%1: line added").arg(line.Name));
+                ++changed;
+            }
+            StartLine(line);
+        }
+    }
+    AgentLog(QStringLiteral("configuration reloaded from %1: %2 %3 changed")
+                 .arg(FConfig.File)
+                 .arg(changed)
+                 .arg(changed == 1 ? QStringLiteral("line") : QStringLiteral("lines")));
+    return true;
+}
+
+void TAgentDaemon::Stop() {
+    if (FLines.empty() && !FInventory)
+        return;
+    // Every line is asked first, so they wind down together rather than one after the other.
+    for (auto& line : FLines)
+        line->Stop();
+    FLines.clear();
+    if (FInventory) {
+        if (!FInventory->Finish())
+            AgentLog(QStringLiteral("inventory: stopped with %1 change(s) unwritten: the database is down")
+                         .arg(FInventory->Pending()));
+        FSinks.Remove(FInventory.get());
+        FInventory.reset();
+    }
+    AgentLog(QStringLiteral("agent %1 stopped").arg(FConfig.AgentName));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <functional>
+#include <memory>
+
+// SIGTERM, SIGINT and SIGHUP as events of the main loop: the handler only writes the signal's
+// number to a socket pair, which a notifier reads on the main thread.
+class TAgentSignals : public QObject {
+    Q_OBJECT
+public:
+    TAgentSignals();
+    ~TAgentSignals() override;
+    bool Ok() const { return FOk; }
+
+    std::function<void()> OnStop;   // SIGTERM, SIGINT
+    std::function<void()> OnReload; // SIGHUP
+
+private:
+    void Read();
+    bool FOk = false;
+    std::unique_ptr<QSocketNotifier> FNotifier;
+};
