@@ -7,6 +7,7 @@
 #include "model/DIOAccess.h"
 #include "model/DOChannel.h"
 #include "model/DeviceRegister.h"
+#include "model/FirmwareVersion.h"
 #include "model/FlowChannel.h"
 #include "model/IOModule.h"
 #include "model/Line.h"
@@ -15,7 +16,6 @@
 #include "model/TermoChannel.h"
 #include "model/ZUVOModule.h"
 #include "protocol/NerixModule.h"
-#include "views/device/DeviceService.h"
 
 #include <QThread>
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "cli/CliLine.h"
 #include "cli/CliOutput.h"
 #include "config/ConfigEngine.h"
-#include "views/device/DeviceService.h"
+#include "model/FirmwareVersion.h"
 
 #include <QSaveFile>
 

@@ -32,19 +32,6 @@ qint64 FieldValue(const QString& Field) {
 
 } // namespace
 
-QString FirmwareVersionText(quint32 Word) {
-    const quint32 a = Word & 0xFF;
-    const quint32 b = (Word >> 8) & 0xFF;
-    const quint32 c = (Word >> 16) & 0x1F;
-    const quint32 d = (Word >> 21) & 0x07;
-    const quint32 e = Word >> 24;
-    QString text = QStringLiteral("20") + Two(a) + QLatin1Char('.') + Two(b) + QLatin1Char('.') + Two(c) +
-                   QStringLiteral("::i");
-    if (e != 0)
-        text += QString::number(e);
-    return text + QLatin1Char('.') + QString::number(d);
-}
-
 QString MachineTimeText(quint32 Seconds) {
     quint64 t = Seconds;
     const quint64 days = t / kSecondsPerDay;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FirmwareVersion.h"
 #include "model/ZUVOModule.h"
 
 #include <QString>
@@ -7,11 +8,6 @@
 #include <optional>
 
 struct TDeviceProps;
-
-// The firmware version word (system property 100) as text: "20" + year, month, day, "::i", the
-// extra number when it is not 0, "." and the build: A = 16, B = 5, C = 21, D = 1, E = 0 gives
-// "2016.05.21::i.1".
-QString FirmwareVersionText(quint32 Word);
 
 // Machine time in seconds as "days:hh:mm:ss", days in full.
 QString MachineTimeText(quint32 Seconds);
