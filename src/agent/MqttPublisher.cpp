@@ -1,0 +1,478 @@
+#include "agent/MqttPublisher.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+#include <QSysInfo>
+#include <QtDebug>
+#include <cmath>
+#include <mosquitto.h>
+
+namespace {
+
+std::once_flag LibraryInit;
+
+// The keep-alive decides how soon a broker that vanished without closing the connection is noticed
+// (one and a half times it): short enough that values are kept for a restarted broker, long enough
+// that a plant network's hiccup does not look like one.
+constexpr int KeepAliveSeconds = 10;
+
+void AppendJsonString(QByteArray& Out, const QString& Text) {
+    Out += '"';
+    for (const char c : Text.toUtf8()) {
+        switch (c) {
+        case '"':
+            Out += "\\\"";
+            break;
+        case '\\':
+            Out += "\\\\";
+            break;
+        case '\n':
+            Out += "\\n";
+            break;
+        case '\r':
+            Out += "\\r";
+            break;
+        case '\t':
+            Out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20)
+                Out += "\\u00" + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+            else
+                Out += c;
+        }
+    }
+    Out += '"';
+}
+
+void AppendJsonNumber(QByteArray& Out, double Value) {
+    // JSON has no NaN or infinity: a broken sensor's NaN goes out as null.
+    if (!std::isfinite(Value))
+        Out += "null";
+    else
+        Out += QString::number(Value, 'g', QLocale::FloatingPointShortest).toLatin1();
+}
+
+const char* QualityText(TAgentQuality Quality) {
+    switch (Quality) {
+    case TAgentQuality::Good:
+        return "good";
+    case TAgentQuality::Stale:
+        return "stale";
+    case TAgentQuality::Timeout:
+        return "timeout";
+    }
+    return "timeout";
+}
+
+QString Quoted(const QByteArray& Payload) {
+    QString Text = QString::fromUtf8(Payload.left(40));
+    if (Payload.size() > 40)
+        Text += QStringLiteral("…");
+    return u'\'' + Text + u'\'';
+}
+
+} // namespace
+
+TMqttPublisher::TMqttPublisher(const TAgentConfig& Config)
+    : Config(Config), Prefix(Config.Mqtt.Prefix.toUtf8()),
+      AgentName((Config.AgentName.isEmpty() ? QSysInfo::machineHostName() : Config.AgentName).toUtf8()) {}
+
+TMqttPublisher::~TMqttPublisher() {
+    Stop();
+}
+
+QByteArray TMqttPublisher::AgentStateTopic() const {
+    return Prefix + "/_agent/" + AgentName + "/state";
+}
+
+bool TMqttPublisher::Connected() const {
+    std::lock_guard Lock(Mutex);
+    return IsConnected;
+}
+
+quint64 TMqttPublisher::Lost() const {
+    std::lock_guard Lock(Mutex);
+    return LostCount;
+}
+
+void TMqttPublisher::Log(const QString& Text) {
+    if (OnLog)
+        OnLog(Text);
+    else
+        qInfo().noquote() << Text;
+}
+
+QByteArray TMqttPublisher::ValueJson(const TAgentValue& Value) {
+    QByteArray Out;
+    Out.reserve(96);
+    Out += "{\"value\":";
+    AppendJsonNumber(Out, Value.Value);
+    Out += ",\"unit\":";
+    AppendJsonString(Out, Value.Unit);
+    const QDateTime Time = Value.Time.isValid() ? Value.Time.toUTC() : QDateTime::currentDateTimeUtc();
+    Out += ",\"ts\":\"" + Time.toString(Qt::ISODateWithMs).toLatin1() + "\",\"quality\":\"";
+    Out += QualityText(Value.Quality);
+    Out += "\"}";
+    return Out;
+}
+
+QByteArray TMqttPublisher::InfoJson(const TAgentDevice& Device) {
+    QByteArray Out = "{\"model\":";
+    AppendJsonString(Out, Device.Model);
+    Out += ",\"type_code\":" + QByteArray::number(Device.TypeCode) + ",\"serial\":";
+    AppendJsonString(Out, Device.Serial);
+    Out += ",\"firmware\":";
+    AppendJsonString(Out, Device.Firmware);
+    Out += ",\"channels\":[";
+    for (qsizetype i = 0; i < Device.Channels.size(); ++i) {
+        if (i)
+            Out += ',';
+        AppendJsonString(Out, Device.Channels[i]);
+    }
+    Out += "]}";
+    return Out;
+}
+
+bool TMqttPublisher::ParseNumber(const QByteArray& Payload, double& Value) {
+    const QByteArray Text = Payload.trimmed().toLower();
+    if (Text == "true") {
+        Value = 1;
+        return true;
+    }
+    if (Text == "false") {
+        Value = 0;
+        return true;
+    }
+    // QByteArray's parser is the C locale's whatever the process's locale, and takes the whole text
+    // or nothing, so "1,5" and "12abc" are refused rather than read as 1 or 12.
+    bool Ok = false;
+    const double Number = Text.toDouble(&Ok);
+    if (!Ok || !std::isfinite(Number))
+        return false;
+    Value = Number;
+    return true;
+}
+
+bool TMqttPublisher::Start(QString& Error) {
+    if (Started)
+        return true;
+    const TAgentMqttConfig& Mqtt = Config.Mqtt;
+    if (Mqtt.Host.isEmpty()) {
+        Error = QStringLiteral("MQTT: no broker configured");
+        return false;
+    }
+    std::call_once(LibraryInit, [] { mosquitto_lib_init(); });
+
+    const QByteArray ClientId =
+        (Mqtt.ClientId.isEmpty() ? QStringLiteral("dovuvavarovod-agent-") + QString::fromUtf8(AgentName)
+                                 : Mqtt.ClientId)
+            .toUtf8();
+    mosquitto* NewClient = mosquitto_new(ClientId.constData(), true, this);
+    if (!NewClient) {
+        Error = QStringLiteral("MQTT: cannot create the client");
+        return false;
+    }
+    auto Fail = [&](const QString& Text) {
+        mosquitto_destroy(NewClient);
+        Error = Text;
+        return false;
+    };
+    // Every message is small and waits for no other: Nagle's delay would only add latency.
+    mosquitto_int_option(NewClient, MOSQ_OPT_TCP_NODELAY, 1);
+
+    if (!Mqtt.User.isEmpty()) {
+        QByteArray Password;
+        if (!Mqtt.PasswordFile.isEmpty()) {
+            QFile File(Mqtt.PasswordFile);
+            if (!File.open(QIODevice::ReadOnly))
+                return Fail(QStringLiteral("MQTT: cannot read the password file %1: %2")
+                                .arg(Mqtt.PasswordFile, File.errorString()));
+            Password = File.readAll();
+            // An editor's closing line break is no part of the password.
+            while (Password.endsWith('\n') || Password.endsWith('\r'))
+                Password.chop(1);
+        }
+        const int Rc =
+            mosquitto_username_pw_set(NewClient, Mqtt.User.toUtf8().constData(),
+                                      Mqtt.PasswordFile.isEmpty() ? nullptr : Password.constData());
+        if (Rc != MOSQ_ERR_SUCCESS)
+            return Fail(
+                QStringLiteral("MQTT: user not accepted: %1").arg(QString::fromUtf8(mosquitto_strerror(Rc))));
+    }
+    if (Mqtt.Tls) {
+        const QByteArray CaFile = Mqtt.CaFile.toUtf8();
+        const int Rc =
+            mosquitto_tls_set(NewClient, CaFile.isEmpty() ? nullptr : CaFile.constData(),
+                              CaFile.isEmpty() ? "/etc/ssl/certs" : nullptr, nullptr, nullptr, nullptr);
+        if (Rc != MOSQ_ERR_SUCCESS)
+            return Fail(QStringLiteral("MQTT: TLS with CA file '%1' not possible: %2")
+                            .arg(Mqtt.CaFile, QString::fromUtf8(mosquitto_strerror(Rc))));
+    }
+    const QByteArray WillTopic = AgentStateTopic();
+    mosquitto_will_set(NewClient, WillTopic.constData(), 7, "offline", 1, true);
+    mosquitto_connect_callback_set(NewClient, &TMqttPublisher::ConnectCallback);
+    mosquitto_disconnect_callback_set(NewClient, &TMqttPublisher::DisconnectCallback);
+    mosquitto_message_callback_set(NewClient, &TMqttPublisher::MessageCallback);
+    mosquitto_reconnect_delay_set(NewClient, 1, 30, true);
+
+    {
+        std::lock_guard Lock(Mutex);
+        Client = NewClient;
+        Stopping = false;
+    }
+    // A broker that is not reachable yet is no error: the network thread keeps trying.
+    const int Rc =
+        mosquitto_connect_async(NewClient, Mqtt.Host.toUtf8().constData(), Mqtt.Port, KeepAliveSeconds);
+    if (Rc != MOSQ_ERR_SUCCESS)
+        Log(QStringLiteral("MQTT: broker %1:%2 not reachable yet (%3), trying again")
+                .arg(Mqtt.Host)
+                .arg(Mqtt.Port)
+                .arg(QString::fromUtf8(mosquitto_strerror(Rc))));
+    const int LoopRc = mosquitto_loop_start(NewClient);
+    if (LoopRc != MOSQ_ERR_SUCCESS) {
+        std::lock_guard Lock(Mutex);
+        Client = nullptr;
+        return Fail(QStringLiteral("MQTT: cannot start the network thread: %1")
+                        .arg(QString::fromUtf8(mosquitto_strerror(LoopRc))));
+    }
+    Started = true;
+    return true;
+}
+
+void TMqttPublisher::Stop() {
+    if (!Started)
+        return;
+    {
+        std::lock_guard Lock(Mutex);
+        Stopping = true;
+        if (IsConnected) {
+            const QByteArray Topic = AgentStateTopic();
+            mosquitto_publish(Client, nullptr, Topic.constData(), 7, "offline", 1, true);
+        }
+        // From here on a sink call keeps what it gets and never touches the client.
+        IsConnected = false;
+    }
+    // The offline state is queued before the disconnect and so reaches the broker first; a client
+    // still waiting to reconnect sees it is disconnecting and its loop ends.
+    mosquitto_disconnect(Client);
+    mosquitto_loop_stop(Client, false);
+    mosquitto_destroy(Client);
+    {
+        std::lock_guard Lock(Mutex);
+        Client = nullptr;
+    }
+    Started = false;
+    Log(QStringLiteral("MQTT: disconnected from %1:%2").arg(Config.Mqtt.Host).arg(Config.Mqtt.Port));
+}
+
+void TMqttPublisher::Send(const QByteArray& Topic, const QByteArray& Payload, int Qos, bool Retain,
+                          bool State) {
+    std::lock_guard Lock(Mutex);
+    if (State)
+        States[Topic] = TKept{Payload, Qos};
+    if (IsConnected && mosquitto_publish(Client, nullptr, Topic.constData(), static_cast<int>(Payload.size()),
+                                         Payload.constData(), Qos, Retain) == MOSQ_ERR_SUCCESS)
+        return;
+    // A state goes out again on the next connect anyway; a write's result is for whoever asks now.
+    if (State || !Retain)
+        return;
+    auto [It, Inserted] = Unsent.try_emplace(Topic, Payload);
+    if (!Inserted) {
+        It->second = Payload;
+        ++LostCount;
+    }
+}
+
+void TMqttPublisher::LineState(const QString& Line, bool Open, const QString& Error) {
+    Send(Prefix + '/' + Line.toUtf8() + "/state", Open ? "open" : "closed", 1, true, true);
+}
+
+void TMqttPublisher::DeviceFound(const TAgentDevice& Device) {
+    Send(Prefix + '/' + Device.Line.toUtf8() + '/' + QByteArray::number(Device.Address) + "/info",
+         InfoJson(Device), 1, true, true);
+}
+
+void TMqttPublisher::DeviceState(const QString& Line, int Address, bool Online) {
+    Send(Prefix + '/' + Line.toUtf8() + '/' + QByteArray::number(Address) + "/state",
+         Online ? "online" : "offline", 1, true, true);
+}
+
+void TMqttPublisher::Value(const TAgentValue& Value) {
+    Send(Prefix + '/' + Value.Line.toUtf8() + '/' + QByteArray::number(Value.Address) + '/' +
+             Value.Channel.toUtf8(),
+         ValueJson(Value), 0, true, false);
+}
+
+void TMqttPublisher::LinePaused(const QString& Line, bool Paused) {
+    Send(Prefix + '/' + Line.toUtf8() + "/paused", Paused ? "true" : "false", 1, true, true);
+}
+
+void TMqttPublisher::ConnectCallback(mosquitto*, void* Self, int Rc) {
+    static_cast<TMqttPublisher*>(Self)->Connect(Rc);
+}
+
+void TMqttPublisher::DisconnectCallback(mosquitto*, void* Self, int Rc) {
+    static_cast<TMqttPublisher*>(Self)->Disconnect(Rc);
+}
+
+void TMqttPublisher::MessageCallback(mosquitto*, void* Self, const mosquitto_message* Message) {
+    static_cast<TMqttPublisher*>(Self)->Message(Message);
+}
+
+void TMqttPublisher::Connect(int Rc) {
+    const QString Broker = QStringLiteral("%1:%2").arg(Config.Mqtt.Host).arg(Config.Mqtt.Port);
+    if (Rc != 0) {
+        // Wrong credentials or client id: the network thread tries again with back-off, and the
+        // log says why once per refusal.
+        Log(QStringLiteral("MQTT: broker %1 refused the connection: %2")
+                .arg(Broker, QString::fromUtf8(mosquitto_connack_string(Rc))));
+        return;
+    }
+    qsizetype Kept = 0;
+    quint64 LostSoFar = 0;
+    {
+        std::lock_guard Lock(Mutex);
+        if (Stopping)
+            return;
+        // Under the lock, so that no sink call publishes a newer value before the kept older one.
+        IsConnected = true;
+        const QByteArray Topic = AgentStateTopic();
+        mosquitto_publish(Client, nullptr, Topic.constData(), 6, "online", 1, true);
+        for (const auto& [StateTopic, Kept] : States)
+            mosquitto_publish(Client, nullptr, StateTopic.constData(), static_cast<int>(Kept.Payload.size()),
+                              Kept.Payload.constData(), Kept.Qos, true);
+        for (auto It = Unsent.begin(); It != Unsent.end();) {
+            if (mosquitto_publish(Client, nullptr, It->first.constData(), static_cast<int>(It->second.size()),
+                                  It->second.constData(), 0, true) == MOSQ_ERR_SUCCESS) {
+                It = Unsent.erase(It);
+                ++Kept;
+            } else {
+                ++It;
+            }
+        }
+        LostSoFar = LostCount;
+    }
+    const QByteArray SetTopic = Prefix + "/+/+/+/set";
+    const QByteArray PauseTopic = Prefix + "/+/pause";
+    mosquitto_subscribe(Client, nullptr, SetTopic.constData(), 1);
+    mosquitto_subscribe(Client, nullptr, PauseTopic.constData(), 1);
+    Log(QStringLiteral("MQTT: connected to %1 (%2 kept values sent, %3 values lost while away so far)")
+            .arg(Broker)
+            .arg(Kept)
+            .arg(LostSoFar));
+    if (OnConnection)
+        OnConnection(true);
+}
+
+void TMqttPublisher::Disconnect(int Rc) {
+    bool Was = false;
+    {
+        std::lock_guard Lock(Mutex);
+        Was = IsConnected;
+        IsConnected = false;
+        if (Stopping)
+            return;
+    }
+    if (!Was)
+        return;
+    Log(QStringLiteral(
+            "MQTT: connection to %1:%2 lost (%3); keeping the latest value of each topic until it is back")
+            .arg(Config.Mqtt.Host)
+            .arg(Config.Mqtt.Port)
+            .arg(QString::fromUtf8(mosquitto_strerror(Rc))));
+    if (OnConnection)
+        OnConnection(false);
+}
+
+void TMqttPublisher::Message(const mosquitto_message* Message) {
+    const QByteArray Topic(Message->topic);
+    if (!Topic.startsWith(Prefix + '/'))
+        return;
+    const QList<QByteArray> Parts = Topic.mid(Prefix.size() + 1).split('/');
+    const QByteArray Payload(static_cast<const char*>(Message->payload), Message->payloadlen);
+    if (Parts.size() == 4 && Parts[3] == "set") {
+        bool Ok = false;
+        const int Address = Parts[1].toInt(&Ok);
+        SetRequest(QString::fromUtf8(Parts[0]), Ok ? Address : -1, QString::fromUtf8(Parts[2]), Payload,
+                   Message->retain);
+    } else if (Parts.size() == 2 && Parts[1] == "pause") {
+        PauseRequest(QString::fromUtf8(Parts[0]), Payload);
+    }
+}
+
+void TMqttPublisher::SendResult(const QByteArray& Topic, const char* Result, const QString& Reason,
+                                double Value, bool HasValue) {
+    QByteArray Out = "{\"result\":\"" + QByteArray(Result) + "\",\"reason\":";
+    AppendJsonString(Out, Reason);
+    Out += ",\"value\":";
+    if (HasValue)
+        AppendJsonNumber(Out, Value);
+    else
+        Out += "null";
+    Out += '}';
+    Send(Topic, Out, 1, false, false);
+}
+
+void TMqttPublisher::SetRequest(const QString& Line, int Address, const QString& Channel,
+                                const QByteArray& Payload, bool Retained) {
+    const QByteArray ResultTopic = Prefix + '/' + Line.toUtf8() + '/' + QByteArray::number(Address) + '/' +
+                                   Channel.toUtf8() + "/set/result";
+    const QString Where = QStringLiteral("%1/%2/%3").arg(Line).arg(Address).arg(Channel);
+    auto Refuse = [&](const QString& Reason, double Value, bool HasValue) {
+        Log(QStringLiteral("MQTT: write %1 = %2 refused: %3").arg(Where, Quoted(Payload), Reason));
+        SendResult(ResultTopic, "refused", Reason, Value, HasValue);
+    };
+    // A retained command would be carried out again at every reconnect of the agent, long after
+    // whoever sent it has gone: a write must be sent as it is meant, now.
+    if (Retained)
+        return Refuse(QStringLiteral("a retained write is not carried out"), 0, false);
+    const bool KnownLine = std::any_of(Config.Lines.begin(), Config.Lines.end(),
+                                       [&](const TAgentLineConfig& L) { return L.Name == Line; });
+    if (!KnownLine)
+        return Refuse(QStringLiteral("no line '%1'").arg(Line), 0, false);
+    if (Address < 0)
+        return Refuse(QStringLiteral("no such address"), 0, false);
+    double Number = 0;
+    if (!ParseNumber(Payload, Number))
+        return Refuse(QStringLiteral("not a number: %1").arg(Quoted(Payload)), 0, false);
+    if (!AgentChannelWritable(Config, Line, Address, Channel))
+        return Refuse(QStringLiteral("not writable by configuration"), Number, true);
+    if (!OnWrite) {
+        Log(QStringLiteral("MQTT: write %1 = %2 failed: no line takes writes").arg(Where, Quoted(Payload)));
+        return SendResult(ResultTopic, "failed", QStringLiteral("no line takes writes"), Number, true);
+    }
+    OnWrite(Line, Address, Channel, Number,
+            [this, ResultTopic, Where, Number](const TAgentWriteResult& Result) {
+                const char* Kind = Result.Kind == TAgentWriteResult::Done      ? "done"
+                                   : Result.Kind == TAgentWriteResult::Refused ? "refused"
+                                                                               : "failed";
+                Log(QStringLiteral("MQTT: write %1 = %2: %3%4")
+                        .arg(Where, QLocale::c().toString(Number, 'g', QLocale::FloatingPointShortest),
+                             QLatin1String(Kind),
+                             Result.Text.isEmpty() || Result.Text == QLatin1String(Kind)
+                                 ? QString()
+                                 : QStringLiteral(" (%1)").arg(Result.Text)));
+                SendResult(ResultTopic, Kind, Result.Text, Number, true);
+            });
+}
+
+void TMqttPublisher::PauseRequest(const QString& Line, const QByteArray& Payload) {
+    const QByteArray Text = Payload.trimmed().toLower();
+    bool Paused = false;
+    if (Text == "1" || Text == "true" || Text == "pause")
+        Paused = true;
+    else if (Text == "0" || Text == "false" || Text == "resume")
+        Paused = false;
+    else
+        return Log(QStringLiteral("MQTT: pause of line %1: %2 is neither pause nor resume")
+                       .arg(Line, Quoted(Payload)));
+    const bool KnownLine = std::any_of(Config.Lines.begin(), Config.Lines.end(),
+                                       [&](const TAgentLineConfig& L) { return L.Name == Line; });
+    if (!KnownLine)
+        return Log(QStringLiteral("MQTT: pause of line %1 ignored: no such line").arg(Line));
+    Log(QStringLiteral("MQTT: line %1 %2 on request").arg(Line, Paused ? "paused" : "resumed"));
+    if (OnPause)
+        OnPause(Line, Paused);
+}

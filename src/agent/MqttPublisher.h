@@ -1,0 +1,114 @@
+#pragma once
+
+#include "agent/AgentConfig.h"
+#include "agent/AgentEvents.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+
+struct mosquitto;
+struct mosquitto_message;
+
+// The agent's values, devices and lines on an MQTT broker, and writes and pauses taken from it.
+//
+// Topics, under the configured prefix (PREFIX):
+//   PREFIX/LINE/ADDRESS/CHANNEL         {"value":12.5,"unit":"mA","ts":"…Z","quality":"good"}  retained, QoS
+//   0 PREFIX/LINE/ADDRESS/info            {"model":…,"type_code":…,"serial":…,"firmware":…,"channels":[…]}
+//   retained PREFIX/LINE/ADDRESS/state           online | offline retained PREFIX/LINE/state open | closed
+//   retained PREFIX/LINE/paused                  true | false retained PREFIX/_agent/AGENT/state online |
+//   offline (the last will)                        retained
+// and from the broker:
+//   PREFIX/LINE/ADDRESS/CHANNEL/set     a number ("0.5", "1", "true") -> …/set/result
+//   {"result":…,"reason":…,"value":…} PREFIX/LINE/pause                   1 | true | pause, 0 | false |
+//   resume
+//
+// Values go at QoS 0: each poll round renews them, so a value the broker missed is replaced within
+// a round, and nothing old piles up in the client's queue. The rare messages that tell a state
+// (info, device and line state, pause, the agent, write results) go at QoS 1.
+//
+// The sink's calls come on the lines' threads and never wait for the network: connected, a message
+// is handed to the client's own network thread; disconnected, only the latest message of each topic
+// is kept (a map bounded by the number of topics) and a value that replaces one not yet sent is
+// counted as lost. On every connect the agent's state, every device's info and state, the lines'
+// states and the kept values go out again, so a broker that restarted without its retained
+// messages has them back at once.
+class TMqttPublisher : public TAgentSink {
+public:
+    // Asks a line to write; Done may be called on any thread.
+    using TWriteHook = std::function<void(const QString& Line, int Address, const QString& Channel,
+                                          double Value, std::function<void(const TAgentWriteResult&)> Done)>;
+
+    explicit TMqttPublisher(const TAgentConfig& Config);
+    ~TMqttPublisher() override; // Stop()
+    TMqttPublisher(const TMqttPublisher&) = delete;
+    TMqttPublisher& operator=(const TMqttPublisher&) = delete;
+
+    // Reads the password file, sets up TLS and the last will and starts connecting in the background;
+    // a broker that is not there yet is retried with back-off. False with Error when the set-up itself
+    // is wrong (no password file, a bad CA file).
+    bool Start(QString& Error);
+    // Tells the broker the agent went offline and disconnects.
+    void Stop();
+
+    bool Connected() const;
+    quint64 Lost() const; // values replaced before they could be sent
+    QByteArray AgentStateTopic() const;
+
+    // Set before Start; called on the client's network thread.
+    TWriteHook OnWrite;
+    std::function<void(const QString& Line, bool Paused)> OnPause;
+    std::function<void(bool Connected)> OnConnection;
+    // One line per event that matters (connected, lost, a write refused); qInfo when unassigned.
+    std::function<void(const QString& Text)> OnLog;
+
+    void LineState(const QString& Line, bool Open, const QString& Error) override;
+    void DeviceFound(const TAgentDevice& Device) override;
+    void DeviceState(const QString& Line, int Address, bool Online) override;
+    void Value(const TAgentValue& Value) override;
+    void LinePaused(const QString& Line, bool Paused) override;
+
+    // The payload texts, for the tests and the documentation.
+    static QByteArray ValueJson(const TAgentValue& Value);
+    static QByteArray InfoJson(const TAgentDevice& Device);
+    // "0.5", "1", "-2e3", "true"/"false", a JSON number; false for anything else.
+    static bool ParseNumber(const QByteArray& Payload, double& Value);
+
+private:
+    struct TKept {
+        QByteArray Payload;
+        int Qos = 0;
+    };
+
+    void Send(const QByteArray& Topic, const QByteArray& Payload, int Qos, bool Retain, bool State);
+    void Log(const QString& Text);
+    void Connect(int Rc);
+    void Disconnect(int Rc);
+    void Message(const mosquitto_message* Message);
+    void SetRequest(const QString& Line, int Address, const QString& Channel, const QByteArray& Payload,
+                    bool Retained);
+    void PauseRequest(const QString& Line, const QByteArray& Payload);
+    void SendResult(const QByteArray& Topic, const char* Result, const QString& Reason, double Value,
+                    bool HasValue);
+
+    static void ConnectCallback(mosquitto*, void* Self, int Rc);
+    static void DisconnectCallback(mosquitto*, void* Self, int Rc);
+    static void MessageCallback(mosquitto*, void* Self, const mosquitto_message* Message);
+
+    TAgentConfig Config;
+    QByteArray Prefix;
+    QByteArray AgentName;
+    mosquitto* Client = nullptr;
+    bool Started = false;
+
+    mutable std::mutex Mutex; // guards what follows
+    bool IsConnected = false;
+    bool Stopping = false;
+    quint64 LostCount = 0;
+    std::map<QByteArray, TKept> States;      // the latest state-telling message of each topic
+    std::map<QByteArray, QByteArray> Unsent; // values that waited for a connection, latest only
+};
