@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QSysInfo>
 #include <QtDebug>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <mosquitto.h>
 
@@ -222,21 +224,40 @@ bool TMqttPublisher::Start(QString& Error) {
         Client = NewClient;
         Stopping = false;
     }
-    // A broker that is not reachable yet is no error: the network thread keeps trying.
-    const int Rc =
-        mosquitto_connect_async(NewClient, Mqtt.Host.toUtf8().constData(), Mqtt.Port, KeepAliveSeconds);
-    if (Rc != MOSQ_ERR_SUCCESS)
-        Log(QStringLiteral("MQTT: broker %1:%2 not reachable yet (%3), trying again")
-                .arg(Mqtt.Host)
-                .arg(Mqtt.Port)
-                .arg(QString::fromUtf8(mosquitto_strerror(Rc))));
-    const int LoopRc = mosquitto_loop_start(NewClient);
-    if (LoopRc != MOSQ_ERR_SUCCESS) {
-        std::lock_guard Lock(Mutex);
-        Client = nullptr;
-        return Fail(QStringLiteral("MQTT: cannot start the network thread: %1")
-                        .arg(QString::fromUtf8(mosquitto_strerror(LoopRc))));
-    }
+    // A broker that is not reachable yet is no error. libmosquitto's network thread reconnects by
+    // itself only once a first connection was made: until then a thread of ours keeps trying, with
+    // the same back-off, and hands over to the network thread on the first success.
+    Connector = std::thread([this, Host = Mqtt.Host.toUtf8(), Port = Mqtt.Port] {
+        int DelaySeconds = 1;
+        bool Told = false;
+        for (;;) {
+            {
+                std::lock_guard Lock(Mutex);
+                if (Stopping)
+                    return;
+            }
+            const int Rc = mosquitto_connect(Client, Host.constData(), Port, KeepAliveSeconds);
+            if (Rc == MOSQ_ERR_SUCCESS) {
+                const int LoopRc = mosquitto_loop_start(Client);
+                if (LoopRc != MOSQ_ERR_SUCCESS)
+                    return Log(QStringLiteral("MQTT: cannot start the network thread: %1")
+                                   .arg(QString::fromUtf8(mosquitto_strerror(LoopRc))));
+                std::lock_guard Lock(Mutex);
+                LoopRunning = true;
+                return;
+            }
+            if (!Told)
+                Log(QStringLiteral("MQTT: broker %1:%2 not reachable (%3); trying again")
+                        .arg(QString::fromUtf8(Host))
+                        .arg(Port)
+                        .arg(QString::fromUtf8(mosquitto_strerror(Rc))));
+            Told = true;
+            std::unique_lock Lock(Mutex);
+            if (Wake.wait_for(Lock, std::chrono::seconds(DelaySeconds), [this] { return Stopping; }))
+                return;
+            DelaySeconds = std::min(DelaySeconds * 2, 30);
+        }
+    });
     Started = true;
     return true;
 }
@@ -249,19 +270,24 @@ void TMqttPublisher::Stop() {
         Stopping = true;
         if (IsConnected) {
             const QByteArray Topic = AgentStateTopic();
-            mosquitto_publish(Client, nullptr, Topic.constData(), 7, "offline", 1, true);
+            mosquitto_publish(Client, nullptr, Topic.constData(), 7, "offline", 0, true);
         }
         // From here on a sink call keeps what it gets and never touches the client.
         IsConnected = false;
     }
+    Wake.notify_all();
+    if (Connector.joinable())
+        Connector.join();
     // The offline state is queued before the disconnect and so reaches the broker first; a client
-    // still waiting to reconnect sees it is disconnecting and its loop ends.
+    // waiting to reconnect sees it is disconnecting and its loop ends.
     mosquitto_disconnect(Client);
-    mosquitto_loop_stop(Client, false);
+    if (LoopRunning)
+        mosquitto_loop_stop(Client, false);
     mosquitto_destroy(Client);
     {
         std::lock_guard Lock(Mutex);
         Client = nullptr;
+        LoopRunning = false;
     }
     Started = false;
     Log(QStringLiteral("MQTT: disconnected from %1:%2").arg(Config.Mqtt.Host).arg(Config.Mqtt.Port));
@@ -271,7 +297,7 @@ void TMqttPublisher::Send(const QByteArray& Topic, const QByteArray& Payload, in
                           bool State) {
     std::lock_guard Lock(Mutex);
     if (State)
-        States[Topic] = TKept{Payload, Qos};
+        States[Topic] = Payload;
     if (IsConnected && mosquitto_publish(Client, nullptr, Topic.constData(), static_cast<int>(Payload.size()),
                                          Payload.constData(), Qos, Retain) == MOSQ_ERR_SUCCESS)
         return;
@@ -286,17 +312,17 @@ void TMqttPublisher::Send(const QByteArray& Topic, const QByteArray& Payload, in
 }
 
 void TMqttPublisher::LineState(const QString& Line, bool Open, const QString& Error) {
-    Send(Prefix + '/' + Line.toUtf8() + "/state", Open ? "open" : "closed", 1, true, true);
+    Send(Prefix + '/' + Line.toUtf8() + "/state", Open ? "open" : "closed", 0, true, true);
 }
 
 void TMqttPublisher::DeviceFound(const TAgentDevice& Device) {
     Send(Prefix + '/' + Device.Line.toUtf8() + '/' + QByteArray::number(Device.Address) + "/info",
-         InfoJson(Device), 1, true, true);
+         InfoJson(Device), 0, true, true);
 }
 
 void TMqttPublisher::DeviceState(const QString& Line, int Address, bool Online) {
     Send(Prefix + '/' + Line.toUtf8() + '/' + QByteArray::number(Address) + "/state",
-         Online ? "online" : "offline", 1, true, true);
+         Online ? "online" : "offline", 0, true, true);
 }
 
 void TMqttPublisher::Value(const TAgentValue& Value) {
@@ -306,7 +332,7 @@ void TMqttPublisher::Value(const TAgentValue& Value) {
 }
 
 void TMqttPublisher::LinePaused(const QString& Line, bool Paused) {
-    Send(Prefix + '/' + Line.toUtf8() + "/paused", Paused ? "true" : "false", 1, true, true);
+    Send(Prefix + '/' + Line.toUtf8() + "/paused", Paused ? "true" : "false", 0, true, true);
 }
 
 void TMqttPublisher::ConnectCallback(mosquitto*, void* Self, int Rc) {
@@ -339,10 +365,10 @@ void TMqttPublisher::Connect(int Rc) {
         // Under the lock, so that no sink call publishes a newer value before the kept older one.
         IsConnected = true;
         const QByteArray Topic = AgentStateTopic();
-        mosquitto_publish(Client, nullptr, Topic.constData(), 6, "online", 1, true);
-        for (const auto& [StateTopic, Kept] : States)
-            mosquitto_publish(Client, nullptr, StateTopic.constData(), static_cast<int>(Kept.Payload.size()),
-                              Kept.Payload.constData(), Kept.Qos, true);
+        mosquitto_publish(Client, nullptr, Topic.constData(), 6, "online", 0, true);
+        for (const auto& [StateTopic, Payload] : States)
+            mosquitto_publish(Client, nullptr, StateTopic.constData(), static_cast<int>(Payload.size()),
+                              Payload.constData(), 0, true);
         for (auto It = Unsent.begin(); It != Unsent.end();) {
             if (mosquitto_publish(Client, nullptr, It->first.constData(), static_cast<int>(It->second.size()),
                                   It->second.constData(), 0, true) == MOSQ_ERR_SUCCESS) {

@@ -6,30 +6,37 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 struct mosquitto;
 struct mosquitto_message;
 
 // The agent's values, devices and lines on an MQTT broker, and writes and pauses taken from it.
 //
-// Topics, under the configured prefix (PREFIX):
-//   PREFIX/LINE/ADDRESS/CHANNEL         {"value":12.5,"unit":"mA","ts":"…Z","quality":"good"}  retained, QoS
-//   0 PREFIX/LINE/ADDRESS/info            {"model":…,"type_code":…,"serial":…,"firmware":…,"channels":[…]}
-//   retained PREFIX/LINE/ADDRESS/state           online | offline retained PREFIX/LINE/state open | closed
-//   retained PREFIX/LINE/paused                  true | false retained PREFIX/_agent/AGENT/state online |
-//   offline (the last will)                        retained
-// and from the broker:
-//   PREFIX/LINE/ADDRESS/CHANNEL/set     a number ("0.5", "1", "true") -> …/set/result
-//   {"result":…,"reason":…,"value":…} PREFIX/LINE/pause                   1 | true | pause, 0 | false |
-//   resume
+// Topics under the configured prefix (PREFIX), all retained:
+//   PREFIX/LINE/ADDRESS/CHANNEL {"value":12.5,"unit":"mA","ts":"2026-12-13T10:00:00.123Z","quality":"good"}
+//                                    (quality good, stale or timeout; a NaN value is null)
+//   PREFIX/LINE/ADDRESS/info         {"model":…,"type_code":…,"serial":…,"firmware":…,"channels":[…]}
+//   PREFIX/LINE/ADDRESS/state        online | offline
+//   PREFIX/LINE/state                open | closed (the line's port)
+//   PREFIX/LINE/paused               true | false
+//   PREFIX/_agent/AGENT/state        online | offline (also the last will)
+// and taken from the broker:
+//   PREFIX/LINE/ADDRESS/CHANNEL/set  a number ("0.5", "1", "true") -> .../set/result, not retained:
+//                                    {"result":"done|refused|failed","reason":…,"value":…}
+//   PREFIX/LINE/pause                1 | true | pause, 0 | false | resume
 //
-// Values go at QoS 0: each poll round renews them, so a value the broker missed is replaced within
-// a round, and nothing old piles up in the client's queue. The rare messages that tell a state
-// (info, device and line state, pause, the agent, write results) go at QoS 1.
+// Everything retained goes at QoS 0. The publisher itself keeps the latest message of every state
+// topic and of every value not yet sent, and sends them all again on each connect: that is what
+// QoS 1 would add, without its flaw here, the client library resending after a reconnect a state
+// the vanished broker never acknowledged, after (and over) the newer one. A value the broker missed
+// is renewed by the next poll round anyway. Write results go at QoS 1: they are not retained, and
+// the one who asked waits for exactly one.
 //
 // The sink's calls come on the lines' threads and never wait for the network: connected, a message
 // is handed to the client's own network thread; disconnected, only the latest message of each topic
@@ -79,11 +86,6 @@ public:
     static bool ParseNumber(const QByteArray& Payload, double& Value);
 
 private:
-    struct TKept {
-        QByteArray Payload;
-        int Qos = 0;
-    };
-
     void Send(const QByteArray& Topic, const QByteArray& Payload, int Qos, bool Retain, bool State);
     void Log(const QString& Text);
     void Connect(int Rc);
@@ -104,11 +106,14 @@ private:
     QByteArray AgentName;
     mosquitto* Client = nullptr;
     bool Started = false;
+    std::thread Connector; // until the first connection
 
     mutable std::mutex Mutex; // guards what follows
     bool IsConnected = false;
     bool Stopping = false;
+    bool LoopRunning = false;
+    std::condition_variable Wake;
     quint64 LostCount = 0;
-    std::map<QByteArray, TKept> States;      // the latest state-telling message of each topic
+    std::map<QByteArray, QByteArray> States; // the latest state-telling message of each topic
     std::map<QByteArray, QByteArray> Unsent; // values that waited for a connection, latest only
 };
