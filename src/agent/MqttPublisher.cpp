@@ -295,20 +295,33 @@ void TMqttPublisher::Stop() {
 
 void TMqttPublisher::Send(const QByteArray& Topic, const QByteArray& Payload, int Qos, bool Retain,
                           bool State) {
-    std::lock_guard Lock(Mutex);
-    if (State)
-        States[Topic] = Payload;
-    if (IsConnected && mosquitto_publish(Client, nullptr, Topic.constData(), static_cast<int>(Payload.size()),
-                                         Payload.constData(), Qos, Retain) == MOSQ_ERR_SUCCESS)
-        return;
-    // A state goes out again on the next connect anyway; a write's result is for whoever asks now.
-    if (State || !Retain)
-        return;
-    auto [It, Inserted] = Unsent.try_emplace(Topic, Payload);
-    if (!Inserted) {
-        It->second = Payload;
-        ++LostCount;
+    bool FirstRefusal = false;
+    {
+        std::lock_guard Lock(Mutex);
+        if (State)
+            States[Topic] = Payload;
+        int Rc = MOSQ_ERR_NO_CONN;
+        if (IsConnected)
+            Rc = mosquitto_publish(Client, nullptr, Topic.constData(), static_cast<int>(Payload.size()),
+                                   Payload.constData(), Qos, Retain);
+        if (Rc == MOSQ_ERR_SUCCESS)
+            return;
+        if (Rc != MOSQ_ERR_NO_CONN && Rc != MOSQ_ERR_CONN_LOST && Rc != MOSQ_ERR_ERRNO) {
+            // The client refuses the message itself (a name with "+" or "#" in its topic): keeping
+            // it would only count it lost again and again. Said once per topic.
+            FirstRefusal = Refused.insert(Topic).second;
+        } else if (!State && Retain) {
+            // A state goes out again on the next connect anyway; a write's result is for whoever
+            // asks now.
+            auto [It, Inserted] = Unsent.try_emplace(Topic, Payload);
+            if (!Inserted) {
+                It->second = Payload;
+                ++LostCount;
+            }
+        }
     }
+    if (FirstRefusal)
+        Log(QStringLiteral("MQTT: %1 cannot be published: not a valid topic").arg(QString::fromUtf8(Topic)));
 }
 
 void TMqttPublisher::LineState(const QString& Line, bool Open, const QString& Error) {

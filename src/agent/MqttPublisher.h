@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 struct mosquitto;
@@ -46,7 +47,8 @@ struct mosquitto_message;
 // messages has them back at once.
 class TMqttPublisher : public TAgentSink {
 public:
-    // Asks a line to write; Done may be called on any thread.
+    // Asks a line to write; Done may be called on any thread, and refers to this publisher: the
+    // lines are stopped before the publisher goes.
     using TWriteHook = std::function<void(const QString& Line, int Address, const QString& Channel,
                                           double Value, std::function<void(const TAgentWriteResult&)> Done)>;
 
@@ -115,5 +117,6 @@ private:
     std::condition_variable Wake;
     quint64 LostCount = 0;
     std::map<QByteArray, QByteArray> States; // the latest state-telling message of each topic
+    std::set<QByteArray> Refused;            // topics the client would not take
     std::map<QByteArray, QByteArray> Unsent; // values that waited for a connection, latest only
 };

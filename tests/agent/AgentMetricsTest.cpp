@@ -1,5 +1,5 @@
-#include "agent/AgentConfig.h"
 #include "agent/AgentMetrics.h"
+#include "agent/AgentConfig.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -23,7 +23,8 @@ struct THttpAnswer {
 
 THttpAnswer Get(quint16 Port, const QString& Path) {
     QNetworkAccessManager Manager;
-    QNetworkReply* Reply = Manager.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(Port).arg(Path))));
+    QNetworkReply* Reply =
+        Manager.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(Port).arg(Path))));
     QEventLoop Loop;
     QObject::connect(Reply, &QNetworkReply::finished, &Loop, &QEventLoop::quit);
     QTimer::singleShot(10000, &Loop, &QEventLoop::quit);
@@ -139,8 +140,8 @@ TEST(AgentMetrics, OnlyMetricsIsServedAndPromtoolAcceptsAnEmptyAgent) {
     TAgentMetrics Metrics;
     QString Error;
     ASSERT_TRUE(Metrics.Listen(QStringLiteral("127.0.0.1:0"), Error)) << Error.toStdString();
-    for (const QString& Path : {QStringLiteral("/"), QStringLiteral("/metrics/x"), QStringLiteral("/metricsx"),
-                               QStringLiteral("/favicon.ico")})
+    for (const QString& Path : {QStringLiteral("/"), QStringLiteral("/metrics/x"),
+                                QStringLiteral("/metricsx"), QStringLiteral("/favicon.ico")})
         EXPECT_EQ(Get(Metrics.ServerPort(), Path).Status, 404) << Path.toStdString();
     // Nothing found yet, no MQTT, no database: only headers, still a valid exposition.
     const THttpAnswer Answer = Get(Metrics.ServerPort(), QStringLiteral("/metrics"));
@@ -164,7 +165,7 @@ TEST(AgentMetrics, ListensOnLocalhostUnlessToldOtherwise) {
     ASSERT_TRUE(TAgentMetrics::ParseListen(QStringLiteral("0.0.0.0:9853"), Address, Port, Error));
     EXPECT_EQ(Address, QHostAddress(QHostAddress::AnyIPv4));
     for (const QString& Bad : {QStringLiteral("localhost:x"), QStringLiteral("host.example:9850"),
-                              QStringLiteral("127.0.0.1:70000"), QString()})
+                               QStringLiteral("127.0.0.1:70000"), QString()})
         EXPECT_FALSE(TAgentMetrics::ParseListen(Bad, Address, Port, Error)) << Bad.toStdString();
 
     TAgentMetrics Metrics;
@@ -185,7 +186,8 @@ TEST(AgentMetrics, LinesCountFromTheirOwnThreadsWhileItIsRendered) {
         Lines.emplace_back([&Metrics, l] {
             const QString Name = QStringLiteral("line-%1").arg(l);
             for (int i = 0; i < PerLine; ++i) {
-                Metrics.Exchange(Name, 1 + i % 3, i % 5 ? TAgentExchange::Answer : TAgentExchange::Timeout, 1, 3);
+                Metrics.Exchange(Name, 1 + i % 3, i % 5 ? TAgentExchange::Answer : TAgentExchange::Timeout, 1,
+                                 3);
                 Metrics.Value(ChannelValue(Name, 1 + i % 3, QStringLiteral("ai1"), i, QStringLiteral("V")));
             }
         });

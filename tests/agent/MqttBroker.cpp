@@ -18,7 +18,9 @@ quint16 FreeTcpPort() {
 
 TMqttBroker::TMqttBroker() = default;
 
-TMqttBroker::~TMqttBroker() { Stop(); }
+TMqttBroker::~TMqttBroker() {
+    Stop();
+}
 
 bool TMqttBroker::Start(QString& Error) {
     if (!Dir.isValid()) {
@@ -27,8 +29,9 @@ bool TMqttBroker::Start(QString& Error) {
     }
     if (BrokerPort == 0)
         BrokerPort = FreeTcpPort();
-    QStringList Lines{QStringLiteral("listener %1 127.0.0.1").arg(BrokerPort), QStringLiteral("persistence false"),
-                      QStringLiteral("log_dest stderr"), QStringLiteral("log_type error")};
+    QStringList Lines{QStringLiteral("listener %1 127.0.0.1").arg(BrokerPort),
+                      QStringLiteral("persistence false"), QStringLiteral("log_dest stderr"),
+                      QStringLiteral("log_type error")};
     // As root the broker would change to its own user, which cannot read the test's files.
     if (geteuid() == 0)
         Lines << QStringLiteral("user root");
@@ -119,7 +122,8 @@ void TMqttSubscriber::SubscribeCallback(mosquitto*, void* Self, int, int, const 
 void TMqttSubscriber::MessageCallback(mosquitto*, void* Self, const struct mosquitto_message* Message) {
     auto* This = static_cast<TMqttSubscriber*>(Self);
     TMqttMessage M{QByteArray(Message->topic),
-                   QByteArray(static_cast<const char*>(Message->payload), Message->payloadlen), Message->retain};
+                   QByteArray(static_cast<const char*>(Message->payload), Message->payloadlen),
+                   Message->retain};
     if (This->OnMessage)
         This->OnMessage(M);
     std::lock_guard Lock(This->Mutex);
@@ -156,9 +160,10 @@ bool TMqttSubscriber::WaitForTopic(const QByteArray& Topic, TMqttMessage& Messag
 }
 
 bool MosquittoPub(quint16 Port, const QByteArray& Topic, const QByteArray& Payload, bool Retain) {
-    QStringList Args{QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(Port),
-                     QStringLiteral("-q"), QStringLiteral("1"), QStringLiteral("-t"), QString::fromUtf8(Topic),
-                     QStringLiteral("-m"), QString::fromUtf8(Payload)};
+    QStringList Args{QStringLiteral("-h"),      QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                     QString::number(Port),     QStringLiteral("-q"),        QStringLiteral("1"),
+                     QStringLiteral("-t"),      QString::fromUtf8(Topic),    QStringLiteral("-m"),
+                     QString::fromUtf8(Payload)};
     if (Retain)
         Args << QStringLiteral("-r");
     QProcess Pub;
@@ -171,7 +176,8 @@ QStringList MosquittoSub(quint16 Port, const QByteArray& Topic, int Count, int S
     Sub.start(QStringLiteral("mosquitto_sub"),
               {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(Port),
                QStringLiteral("-t"), QString::fromUtf8(Topic), QStringLiteral("-C"), QString::number(Count),
-               QStringLiteral("-W"), QString::number(Seconds), QStringLiteral("-F"), QStringLiteral("%r %t %p")});
+               QStringLiteral("-W"), QString::number(Seconds), QStringLiteral("-F"),
+               QStringLiteral("%r %t %p")});
     Sub.waitForFinished((Seconds + 5) * 1000);
     return QString::fromUtf8(Sub.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }

@@ -1,6 +1,6 @@
+#include "agent/MqttPublisher.h"
 #include "MqttBroker.h"
 #include "agent/AgentConfig.h"
-#include "agent/MqttPublisher.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -124,7 +124,8 @@ TEST_F(MqttPublisherTest, ValuesDevicesAndStatesArriveRetainedWithTheirPayloads)
         {"pfx/hall-a/5/info", R"({"model":"KVD-AIK-BUS","type_code":33,"serial":"A123","firmware":"1.07",)"
                               R"("channels":["ai1","do4"]})"},
         {"pfx/hall-a/5/state", "online"},
-        {"pfx/hall-a/5/ai1", R"({"value":12.5,"unit":"mA","ts":"2026-12-13T10:00:00.123Z","quality":"good"})"},
+        {"pfx/hall-a/5/ai1",
+         R"({"value":12.5,"unit":"mA","ts":"2026-12-13T10:00:00.123Z","quality":"good"})"},
         {"pfx/hall-a/5/t5", "{\"value\":null,\"unit\":\"°C \\\"raw\\\"\",\"ts\":\"2026-12-13T10:00:00.123Z\","
                             "\"quality\":\"timeout\"}"},
         {"pfx/hall-a/5/cnt1",
@@ -142,6 +143,14 @@ TEST_F(MqttPublisherTest, ValuesDevicesAndStatesArriveRetainedWithTheirPayloads)
             QJsonDocument::fromJson(Payload, &Error);
             EXPECT_EQ(Error.error, QJsonParseError::NoError) << Topic.constData();
         }
+
+    // A line name no topic may hold is said once, and never counted as a value lost.
+    TAgentValue Wild = PlantValue(QStringLiteral("ai1"), 1);
+    Wild.Line = QStringLiteral("hall+1");
+    P.Value(Wild);
+    P.Value(Wild);
+    EXPECT_EQ(P.Lost(), 0u);
+    EXPECT_EQ(Q.LogLines().filter(QStringLiteral("not a valid topic")).size(), 1);
 
     // A subscriber that comes later gets every one of them from the broker, marked retained.
     const QStringList Retained = MosquittoSub(Broker.Port(), "pfx/#", static_cast<int>(Expected.size()), 5);
@@ -322,7 +331,8 @@ TEST_F(MqttPublisherTest, PauseRequestsReachTheLineAndItsStateIsPublished) {
     EXPECT_EQ(Q.LogLines().filter(QStringLiteral("'maybe'")).size(), 1);
     std::lock_guard Lock(Mutex);
     EXPECT_EQ(Calls.size(), 6u);
-    EXPECT_EQ(MosquittoSub(Broker.Port(), "pfx/hall-a/paused", 1, 5), QStringList{"1 pfx/hall-a/paused false"});
+    EXPECT_EQ(MosquittoSub(Broker.Port(), "pfx/hall-a/paused", 1, 5),
+              QStringList{"1 pfx/hall-a/paused false"});
 }
 
 TEST_F(MqttPublisherTest, ABrokerThatGoesAwayNeverStopsTheLinesAndGetsTheLatestBack) {
@@ -343,7 +353,8 @@ TEST_F(MqttPublisherTest, ABrokerThatGoesAwayNeverStopsTheLinesAndGetsTheLatestB
     std::thread Line([&] {
         while (Run) {
             const quint64 n = Calls.fetch_add(1);
-            P.Value(PlantValue(n % 2 ? QStringLiteral("ai2") : QStringLiteral("ai1"), static_cast<double>(n)));
+            P.Value(
+                PlantValue(n % 2 ? QStringLiteral("ai2") : QStringLiteral("ai1"), static_cast<double>(n)));
         }
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -375,7 +386,8 @@ TEST_F(MqttPublisherTest, ABrokerThatGoesAwayNeverStopsTheLinesAndGetsTheLatestB
               static_cast<double>(LastAi1));
     EXPECT_EQ(QJsonDocument::fromJson(Got["pfx/hall-a/5/ai2"].toUtf8()).object().value("value").toDouble(),
               static_cast<double>(LastAi1 == Total - 1 ? Total - 2 : Total - 1));
-    EXPECT_EQ(Q.LogLines().filter(QStringLiteral("MQTT: connected to")).size(), 2) << Q.LogLines().join(u'\n').toStdString();
+    EXPECT_EQ(Q.LogLines().filter(QStringLiteral("MQTT: connected to")).size(), 2)
+        << Q.LogLines().join(u'\n').toStdString();
 }
 
 TEST_F(MqttPublisherTest, AnAgentStartedBeforeItsBrokerSendsWhatItKeptOnceTheBrokerIsThere) {
@@ -400,10 +412,11 @@ TEST_F(MqttPublisherTest, CredentialsComeFromThePasswordFile) {
     TMqttBroker Secured;
     const QString Passwords = Secured.Folder() + QStringLiteral("/passwords");
     QProcess Passwd;
-    Passwd.start(QStringLiteral("mosquitto_passwd"),
-                 {QStringLiteral("-b"), QStringLiteral("-c"), Passwords, QStringLiteral("agent"), QStringLiteral("s3cret")});
+    Passwd.start(QStringLiteral("mosquitto_passwd"), {QStringLiteral("-b"), QStringLiteral("-c"), Passwords,
+                                                      QStringLiteral("agent"), QStringLiteral("s3cret")});
     ASSERT_TRUE(Passwd.waitForFinished(10000) && Passwd.exitCode() == 0);
-    Secured.ExtraConfig = {QStringLiteral("allow_anonymous false"), QStringLiteral("password_file ") + Passwords};
+    Secured.ExtraConfig = {QStringLiteral("allow_anonymous false"),
+                           QStringLiteral("password_file ") + Passwords};
     QString Error;
     ASSERT_TRUE(Secured.Start(Error)) << Error.toStdString();
 
@@ -422,7 +435,8 @@ TEST_F(MqttPublisherTest, CredentialsComeFromThePasswordFile) {
     {
         TQuietPublisher Wrong(Config);
         ASSERT_TRUE(Wrong.Publisher.Start(Error));
-        ASSERT_TRUE(WaitUntil([&] { return !Wrong.LogLines().filter(QStringLiteral("refused")).isEmpty(); }, 10000));
+        ASSERT_TRUE(
+            WaitUntil([&] { return !Wrong.LogLines().filter(QStringLiteral("refused")).isEmpty(); }, 10000));
         EXPECT_FALSE(Wrong.Publisher.Connected());
     }
     ASSERT_TRUE(File.open(QIODevice::WriteOnly));
@@ -433,8 +447,8 @@ TEST_F(MqttPublisherTest, CredentialsComeFromThePasswordFile) {
 }
 
 TEST(MqttPublisherPayloads, NumbersAreReadInFullWhateverTheLocale) {
-    const std::vector<std::pair<QByteArray, double>> Good{
-        {"1", 1}, {"0.5", 0.5}, {"-2e3", -2000}, {" 7 \n", 7}, {"true", 1}, {"False", 0}};
+    const std::vector<std::pair<QByteArray, double>> Good{{"1", 1},     {"0.5", 0.5}, {"-2e3", -2000},
+                                                          {" 7 \n", 7}, {"true", 1},  {"False", 0}};
     for (const auto& [Text, Expected] : Good) {
         double Value = -99;
         EXPECT_TRUE(TMqttPublisher::ParseNumber(Text, Value)) << Text.constData();
@@ -448,12 +462,13 @@ TEST(MqttPublisherPayloads, NumbersAreReadInFullWhateverTheLocale) {
 
 TEST(MqttPublisherPayloads, WritablePatternsMatchEachPartOnItsOwn) {
     TAgentConfig Config;
-    Config.Writable = {QStringLiteral("hall-a/5/do*"), QStringLiteral("hall-?/1?/ao1"), QStringLiteral("*/7/*")};
+    Config.Writable = {QStringLiteral("hall-a/5/do*"), QStringLiteral("hall-?/1?/ao1"),
+                       QStringLiteral("*/7/*")};
     const std::vector<std::tuple<QString, int, QString, bool>> Cases{
-        {"hall-a", 5, "do4", true},   {"hall-a", 5, "do", true},     {"hall-a", 5, "ai1", false},
-        {"hall-a", 55, "do4", false}, {"hall-b", 5, "do4", false},   {"hall-b", 12, "ao1", true},
-        {"hall-bb", 12, "ao1", false}, {"hall-b", 1, "ao1", false},  
-        {"press", 7, "cnt1", true},   {"press", 70, "cnt1", false},
+        {"hall-a", 5, "do4", true},    {"hall-a", 5, "do", true},   {"hall-a", 5, "ai1", false},
+        {"hall-a", 55, "do4", false},  {"hall-b", 5, "do4", false}, {"hall-b", 12, "ao1", true},
+        {"hall-bb", 12, "ao1", false}, {"hall-b", 1, "ao1", false}, {"press", 7, "cnt1", true},
+        {"press", 70, "cnt1", false},
     };
     for (const auto& [Line, Address, Channel, Expected] : Cases)
         EXPECT_EQ(AgentChannelWritable(Config, Line, Address, Channel), Expected)
