@@ -68,7 +68,7 @@ public:
     quint64 Lost() const; // values replaced before they could be sent
     QByteArray AgentStateTopic() const;
 
-    // Set before Start; called on the client's network thread.
+    // Set before Start; called on the client's network thread, which they must not hold up.
     TWriteHook OnWrite;
     std::function<void(const QString& Line, bool Paused)> OnPause;
     std::function<void(bool Connected)> OnConnection;

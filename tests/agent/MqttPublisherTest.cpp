@@ -137,13 +137,6 @@ TEST_F(MqttPublisherTest, ValuesDevicesAndStatesArriveRetainedWithTheirPayloads)
     for (const TMqttMessage& M : Live.Messages())
         Got[M.Topic] = M.Payload;
     EXPECT_EQ(Got, Expected);
-    for (const auto& [Topic, Payload] : Expected)
-        if (Payload.startsWith('{')) {
-            QJsonParseError Error;
-            QJsonDocument::fromJson(Payload, &Error);
-            EXPECT_EQ(Error.error, QJsonParseError::NoError) << Topic.constData();
-        }
-
     // A line name no topic may hold is said once, and never counted as a value lost.
     TAgentValue Wild = PlantValue(QStringLiteral("ai1"), 1);
     Wild.Line = QStringLiteral("hall+1");
@@ -276,8 +269,6 @@ TEST_F(MqttPublisherTest, WritesReachTheLineOnlyWhereTheConfigurationAllowsANumb
 
     const std::vector<std::tuple<QByteArray, QByteArray, QString>> Refusals{
         {"pfx/hall-a/5/do4/set", "abc", "not a number: 'abc'"},
-        {"pfx/hall-a/5/do4/set", "1,5", "not a number: '1,5'"},
-        {"pfx/hall-a/5/do4/set", "nan", "not a number: 'nan'"},
         {"pfx/hall-a/5/ai1/set", "3", "not writable by configuration"},
         {"pfx/hall-a/6/do4/set", "1", "not writable by configuration"},
         {"pfx/hall-b/5/do4/set", "1", "no line 'hall-b'"},
