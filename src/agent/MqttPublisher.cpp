@@ -217,49 +217,70 @@ bool TMqttPublisher::Start(QString& Error) {
     mosquitto_connect_callback_set(NewClient, &TMqttPublisher::ConnectCallback);
     mosquitto_disconnect_callback_set(NewClient, &TMqttPublisher::DisconnectCallback);
     mosquitto_message_callback_set(NewClient, &TMqttPublisher::MessageCallback);
-    mosquitto_reconnect_delay_set(NewClient, 1, 30, true);
+    // Sink calls publish from the lines' threads while ours runs the loop: the client guards its
+    // queues and wakes our loop when a message is queued.
+    mosquitto_threaded_set(NewClient, true);
 
     {
         std::lock_guard Lock(Mutex);
         Client = NewClient;
         Stopping = false;
     }
-    // A broker that is not reachable yet is no error. libmosquitto's network thread reconnects by
-    // itself only once a first connection was made: until then a thread of ours keeps trying, with
-    // the same back-off, and hands over to the network thread on the first success.
-    Connector = std::thread([this, Host = Mqtt.Host.toUtf8(), Port = Mqtt.Port] {
-        int DelaySeconds = 1;
-        bool Told = false;
-        for (;;) {
-            {
-                std::lock_guard Lock(Mutex);
-                if (Stopping)
-                    return;
-            }
-            const int Rc = mosquitto_connect(Client, Host.constData(), Port, KeepAliveSeconds);
-            if (Rc == MOSQ_ERR_SUCCESS) {
-                const int LoopRc = mosquitto_loop_start(Client);
-                if (LoopRc != MOSQ_ERR_SUCCESS)
-                    return Log(QStringLiteral("MQTT: cannot start the network thread: %1")
-                                   .arg(QString::fromUtf8(mosquitto_strerror(LoopRc))));
-                std::lock_guard Lock(Mutex);
-                LoopRunning = true;
-                return;
-            }
-            if (!Told)
-                Log(QStringLiteral("MQTT: broker %1:%2 not reachable (%3); trying again")
-                        .arg(QString::fromUtf8(Host))
-                        .arg(Port)
-                        .arg(QString::fromUtf8(mosquitto_strerror(Rc))));
-            Told = true;
-            std::unique_lock Lock(Mutex);
-            if (Wake.wait_for(Lock, std::chrono::seconds(DelaySeconds), [this] { return Stopping; }))
-                return;
-            DelaySeconds = std::min(DelaySeconds * 2, 30);
-        }
-    });
+    // A broker that is not reachable yet is no error: the network thread keeps trying.
+    Network = std::thread([this, Host = Mqtt.Host.toUtf8(), Port = Mqtt.Port] { Run(Host, Port); });
     Started = true;
     return true;
+}
+
+// The network thread. libmosquitto's own threaded loop gives up for good on a first connection that
+// fails and on a TLS handshake that fails, so the loop is ours: connect, serve the socket until the
+// connection ends, then try again after 1, 2, 4 … 30 s, until Stop.
+void TMqttPublisher::Run(const QByteArray& Host, int Port) {
+    bool First = true;
+    for (;;) {
+        {
+            std::lock_guard Lock(Mutex);
+            if (Stopping)
+                return;
+        }
+        int Rc = First ? mosquitto_connect(Client, Host.constData(), Port, KeepAliveSeconds)
+                       : mosquitto_reconnect(Client);
+        First = false;
+        std::chrono::steady_clock::time_point StopSeen{};
+        while (Rc == MOSQ_ERR_SUCCESS) {
+            // Waits for the socket at most a second; a message queued by a sink call wakes it at once.
+            Rc = mosquitto_loop(Client, 1000, 1);
+            std::lock_guard Lock(Mutex);
+            if (Stopping) {
+                // Stop queued the offline state and the disconnect: a second to send them, no more,
+                // should the broker not read.
+                const auto Now = std::chrono::steady_clock::now();
+                if (StopSeen == std::chrono::steady_clock::time_point{})
+                    StopSeen = Now;
+                else if (Now - StopSeen > std::chrono::seconds(1))
+                    return;
+            }
+        }
+        bool Tell = false;
+        int Delay = 1;
+        {
+            std::lock_guard Lock(Mutex);
+            if (Stopping)
+                return;
+            Tell = !ToldFailure;
+            ToldFailure = true;
+            Delay = RetrySeconds;
+            RetrySeconds = std::min(RetrySeconds * 2, 30);
+        }
+        if (Tell)
+            Log(QStringLiteral("MQTT: cannot connect to %1:%2 (%3); trying again")
+                    .arg(QString::fromUtf8(Host))
+                    .arg(Port)
+                    .arg(QString::fromUtf8(mosquitto_strerror(Rc))));
+        std::unique_lock Lock(Mutex);
+        if (Wake.wait_for(Lock, std::chrono::seconds(Delay), [this] { return Stopping; }))
+            return;
+    }
 }
 
 void TMqttPublisher::Stop() {
@@ -275,19 +296,15 @@ void TMqttPublisher::Stop() {
         // From here on a sink call keeps what it gets and never touches the client.
         IsConnected = false;
     }
-    Wake.notify_all();
-    if (Connector.joinable())
-        Connector.join();
-    // The offline state is queued before the disconnect and so reaches the broker first; a client
-    // waiting to reconnect sees it is disconnecting and its loop ends.
+    // The offline state is queued before the disconnect and so reaches the broker first.
     mosquitto_disconnect(Client);
-    if (LoopRunning)
-        mosquitto_loop_stop(Client, false);
+    Wake.notify_all();
+    if (Network.joinable())
+        Network.join();
     mosquitto_destroy(Client);
     {
         std::lock_guard Lock(Mutex);
         Client = nullptr;
-        LoopRunning = false;
     }
     Started = false;
     Log(QStringLiteral("MQTT: disconnected from %1:%2").arg(Config.Mqtt.Host).arg(Config.Mqtt.Port));
@@ -363,10 +380,17 @@ void TMqttPublisher::MessageCallback(mosquitto*, void* Self, const mosquitto_mes
 void TMqttPublisher::Connect(int Rc) {
     const QString Broker = QStringLiteral("%1:%2").arg(Config.Mqtt.Host).arg(Config.Mqtt.Port);
     if (Rc != 0) {
-        // Wrong credentials or client id: the network thread tries again with back-off, and the
-        // log says why once per refusal.
-        Log(QStringLiteral("MQTT: broker %1 refused the connection: %2")
-                .arg(Broker, QString::fromUtf8(mosquitto_connack_string(Rc))));
+        // Wrong credentials or client id: the network thread tries again with back-off, and the log
+        // says why once until a connection succeeds.
+        bool Tell = false;
+        {
+            std::lock_guard Lock(Mutex);
+            Tell = !ToldFailure;
+            ToldFailure = true;
+        }
+        if (Tell)
+            Log(QStringLiteral("MQTT: broker %1 refused the connection: %2")
+                    .arg(Broker, QString::fromUtf8(mosquitto_connack_string(Rc))));
         return;
     }
     qsizetype Kept = 0;
@@ -377,6 +401,8 @@ void TMqttPublisher::Connect(int Rc) {
             return;
         // Under the lock, so that no sink call publishes a newer value before the kept older one.
         IsConnected = true;
+        ToldFailure = false;
+        RetrySeconds = 1;
         const QByteArray Topic = AgentStateTopic();
         mosquitto_publish(Client, nullptr, Topic.constData(), 6, "online", 0, true);
         for (const auto& [StateTopic, Payload] : States)
@@ -406,16 +432,15 @@ void TMqttPublisher::Connect(int Rc) {
 }
 
 void TMqttPublisher::Disconnect(int Rc) {
-    bool Was = false;
     {
         std::lock_guard Lock(Mutex);
-        Was = IsConnected;
+        const bool Was = IsConnected;
         IsConnected = false;
-        if (Stopping)
+        if (Stopping || !Was)
             return;
+        // This line says it; the failing attempts that may follow say nothing more.
+        ToldFailure = true;
     }
-    if (!Was)
-        return;
     Log(QStringLiteral(
             "MQTT: connection to %1:%2 lost (%3); keeping the latest value of each topic until it is back")
             .arg(Config.Mqtt.Host)

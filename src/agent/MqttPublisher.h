@@ -90,6 +90,7 @@ public:
 private:
     void Send(const QByteArray& Topic, const QByteArray& Payload, int Qos, bool Retain, bool State);
     void Log(const QString& Text);
+    void Run(const QByteArray& Host, int Port);
     void Connect(int Rc);
     void Disconnect(int Rc);
     void Message(const mosquitto_message* Message);
@@ -108,12 +109,13 @@ private:
     QByteArray AgentName;
     mosquitto* Client = nullptr;
     bool Started = false;
-    std::thread Connector; // until the first connection
+    std::thread Network; // connects and serves the socket (Run)
 
     mutable std::mutex Mutex; // guards what follows
     bool IsConnected = false;
     bool Stopping = false;
-    bool LoopRunning = false;
+    int RetrySeconds = 1;
+    bool ToldFailure = false; // a failing connection was logged; cleared on success
     std::condition_variable Wake;
     quint64 LostCount = 0;
     std::map<QByteArray, QByteArray> States; // the latest state-telling message of each topic

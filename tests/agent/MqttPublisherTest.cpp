@@ -437,6 +437,67 @@ TEST_F(MqttPublisherTest, CredentialsComeFromThePasswordFile) {
     ASSERT_NO_FATAL_FAILURE(StartConnected(Right.Publisher));
 }
 
+// openssl with its arguments, in Folder; false when it fails.
+bool Openssl(const QString& Folder, const QStringList& Arguments) {
+    QProcess Openssl;
+    Openssl.setWorkingDirectory(Folder);
+    Openssl.start(QStringLiteral("openssl"), Arguments);
+    return Openssl.waitForFinished(30000) && Openssl.exitStatus() == QProcess::NormalExit &&
+           Openssl.exitCode() == 0;
+}
+
+// A certificate authority and a broker certificate for 127.0.0.1 it signed, and a second authority
+// that signed nothing.
+bool MakeCertificates(const QString& Folder) {
+    const QString Days = QStringLiteral("2");
+    return Openssl(Folder, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out",
+                            "ca.crt", "-days", Days, "-subj", "/CN=test-ca"}) &&
+           Openssl(Folder, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "other.key", "-out",
+                            "other.crt", "-days", Days, "-subj", "/CN=other-ca"}) &&
+           Openssl(Folder, {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "server.key", "-out",
+                            "server.csr", "-subj", "/CN=127.0.0.1"}) &&
+           Openssl(Folder, {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
+                            "-CAcreateserial", "-out", "server.crt", "-days", Days, "-extfile", "san.cnf"});
+}
+
+TEST_F(MqttPublisherTest, MqttsVerifiesTheBrokerWithTheConfiguredAuthority) {
+    Broker.Stop();
+    TMqttBroker Secured;
+    const QString Dir = Secured.Folder();
+    QFile San(Dir + QStringLiteral("/san.cnf"));
+    ASSERT_TRUE(San.open(QIODevice::WriteOnly));
+    San.write("subjectAltName=IP:127.0.0.1\n");
+    San.close();
+    ASSERT_TRUE(MakeCertificates(Dir));
+    Secured.ExtraConfig = {QStringLiteral("cafile ") + Dir + QStringLiteral("/ca.crt"),
+                           QStringLiteral("certfile ") + Dir + QStringLiteral("/server.crt"),
+                           QStringLiteral("keyfile ") + Dir + QStringLiteral("/server.key")};
+    QString Error;
+    ASSERT_TRUE(Secured.Start(Error)) << Error.toStdString();
+
+    // A broker whose certificate another authority signed is never talked to, and the log says so.
+    TAgentConfig Config = PlantConfig(Secured.Port());
+    Config.Mqtt.Tls = true;
+    Config.Mqtt.CaFile = Dir + QStringLiteral("/other.crt");
+    {
+        TQuietPublisher Untrusted(Config);
+        ASSERT_TRUE(Untrusted.Publisher.Start(Error)) << Error.toStdString();
+        auto Told = [&] { return !Untrusted.LogLines().filter(QStringLiteral("cannot connect")).isEmpty(); };
+        ASSERT_TRUE(WaitUntil(Told, 10000)) << Untrusted.LogLines().join(u'\n').toStdString();
+        EXPECT_FALSE(Untrusted.Publisher.Connected());
+    }
+    Config.Mqtt.CaFile = Dir + QStringLiteral("/ca.crt");
+    TQuietPublisher Trusted(Config);
+    ASSERT_NO_FATAL_FAILURE(StartConnected(Trusted.Publisher));
+    Trusted.Publisher.Value(PlantValue(QStringLiteral("ai1"), 4.5));
+    QProcess Sub;
+    Sub.start(QStringLiteral("mosquitto_sub"),
+              {"-h", "127.0.0.1", "-p", QString::number(Secured.Port()), "--cafile", Config.Mqtt.CaFile, "-t",
+               "pfx/hall-a/5/ai1", "-C", "1", "-W", "5"});
+    ASSERT_TRUE(Sub.waitForFinished(10000));
+    EXPECT_TRUE(Sub.readAllStandardOutput().startsWith(R"({"value":4.5,)"));
+}
+
 TEST(MqttPublisherPayloads, NumbersAreReadInFullWhateverTheLocale) {
     const std::vector<std::pair<QByteArray, double>> Good{{"1", 1},     {"0.5", 0.5}, {"-2e3", -2000},
                                                           {" 7 \n", 7}, {"true", 1},  {"False", 0}};
