@@ -5,8 +5,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <chrono>
+#include <csignal>
 #include <mosquitto.h>
 #include <mutex>
+#include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -47,6 +49,8 @@ bool TMqttBroker::Start(QString& Error) {
     Config.close();
     Process = std::make_unique<QProcess>();
     Process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that crashes takes its broker with it rather than leaving it listening.
+    Process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     Process->start(QStringLiteral("/usr/sbin/mosquitto"), {QStringLiteral("-c"), ConfigPath});
     if (!Process->waitForStarted(5000)) {
         Error = QStringLiteral("mosquitto did not start: %1").arg(Process->errorString());
