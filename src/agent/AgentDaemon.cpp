@@ -1,6 +1,10 @@
 #include "agent/AgentDaemon.h"
 
+#include "agent/AgentMetrics.h"
+#include "agent/MqttPublisher.h"
+
 #include <QDir>
+#include <QMetaObject>
 
 bool SameLineConfig(const TAgentLineConfig& A, const TAgentLineConfig& B) {
     return A.Name == B.Name && A.Port == B.Port && A.UdpHost == B.UdpHost && A.UdpPort == B.UdpPort &&
@@ -18,10 +22,50 @@ TAgentDaemon::~TAgentDaemon() {
     Stop();
 }
 
-void TAgentDaemon::Start() {
+bool TAgentDaemon::Start(QString& Error) {
     // The state folder is systemd's to make (StateDirectory=); started by hand it may be missing.
     QDir().mkpath(FConfig.StateDir);
+    if (!FConfig.MetricsListen.isEmpty()) {
+        FMetrics = std::make_unique<TAgentMetrics>();
+        if (!FMetrics->Listen(FConfig.MetricsListen, Error)) {
+            FMetrics.reset();
+            return false;
+        }
+        AgentLog(QStringLiteral("metrics on http://%1:%2/metrics")
+                     .arg(FMetrics->ServerAddress().toString())
+                     .arg(FMetrics->ServerPort()));
+    }
+    if (!FConfig.Mqtt.Url.isEmpty()) {
+        FMqtt = std::make_unique<TMqttPublisher>(FConfig);
+        FMqtt->OnLog = [](const QString& Text) { AgentLog(Text); };
+        // The broker's thread only hands the request over: lines are started and stopped here.
+        FMqtt->OnWrite = [this](const QString& Line, int Address, const QString& Channel, double Value,
+                                std::function<void(const TAgentWriteResult&)> Done) {
+            QMetaObject::invokeMethod(
+                this, [=, this] { WriteRequest(Line, Address, Channel, Value, Done); }, Qt::QueuedConnection);
+        };
+        FMqtt->OnPause = [this](const QString& Line, bool Paused) {
+            QMetaObject::invokeMethod(
+                this, [=, this] { PauseRequest(Line, Paused); }, Qt::QueuedConnection);
+        };
+        if (!FMqtt->Start(Error)) {
+            FMqtt.reset();
+            FMetrics.reset();
+            return false;
+        }
+        FSinks.Add(FMqtt.get());
+    }
+    if (FMetrics) {
+        if (FMqtt)
+            FMetrics->MqttStatus = [this](bool& Connected, quint64& Lost) {
+                Connected = FMqtt->Connected();
+                Lost = FMqtt->Lost();
+            };
+        FSinks.Add(FMetrics.get());
+    }
     FInventory = std::make_unique<TInventorySink>(FConfig.Inventory, FConfig.AgentName);
+    if (FMetrics)
+        FInventory->OnDatabaseState = [this](bool Up, const QString&) { FMetrics->SetDatabaseUp(Up); };
     FSinks.Add(FInventory.get());
     AgentLog(
         QStringLiteral("agent %1 starting: %2 %3 from %4")
@@ -30,6 +74,35 @@ void TAgentDaemon::Start() {
             .arg(FConfig.Lines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines"), FConfig.File));
     for (const TAgentLineConfig& line : FConfig.Lines)
         StartLine(line);
+    return true;
+}
+
+TAgentLine* TAgentDaemon::Line(const QString& Name) const {
+    for (const auto& line : FLines)
+        if (line->Config().Name == Name)
+            return line.get();
+    return nullptr;
+}
+
+void TAgentDaemon::WriteRequest(const QString& Line, int Address, const QString& Channel, double Value,
+                                std::function<void(const TAgentWriteResult&)> Done) {
+    TAgentLine* line = this->Line(Line);
+    if (!line) {
+        TAgentWriteResult result;
+        result.Kind = TAgentWriteResult::Refused;
+        result.Text = QStringLiteral("no line %1").arg(Line);
+        Done(result);
+        return;
+    }
+    line->Write(Address, Channel, Value, std::move(Done));
+}
+
+void TAgentDaemon::PauseRequest(const QString& Line, bool Paused) {
+    if (TAgentLine* line = this->Line(Line))
+        line->SetPaused(Paused);
+    else
+        AgentLog(QStringLiteral("%1: no such line to %2")
+                     .arg(Line, Paused ? QStringLiteral("pause") : QStringLiteral("resume")));
 }
 
 void TAgentDaemon::StartLine(const TAgentLineConfig& Line) {
@@ -98,12 +171,26 @@ bool TAgentDaemon::Reload() {
 }
 
 void TAgentDaemon::Stop() {
-    if (FLines.empty() && !FInventory)
+    if (FLines.empty() && !FInventory && !FMqtt && !FMetrics)
         return;
-    // Every line is asked first, so they wind down together rather than one after the other.
+    // Every line is asked first, so they wind down together rather than one after the other. The
+    // lines go before the publisher: a write's answer refers to it.
     for (auto& line : FLines)
         line->Stop();
     FLines.clear();
+    if (FMetrics)
+        FMetrics->MqttStatus = nullptr;
+    if (FInventory)
+        FInventory->OnDatabaseState = nullptr;
+    if (FMqtt) {
+        FSinks.Remove(FMqtt.get());
+        FMqtt->Stop();
+        FMqtt.reset();
+    }
+    if (FMetrics) {
+        FSinks.Remove(FMetrics.get());
+        FMetrics.reset();
+    }
     if (FInventory) {
         if (!FInventory->Finish())
             AgentLog(QStringLiteral("inventory: stopped with %1 change(s) unwritten: the database is down")

@@ -4,6 +4,9 @@
 #include "agent/AgentLine.h"
 #include "agent/AgentSinks.h"
 
+class TAgentMetrics;
+class TMqttPublisher;
+
 #include <QObject>
 #include <memory>
 #include <vector>
@@ -16,9 +19,11 @@ public:
     explicit TAgentDaemon(TAgentConfig Config);
     ~TAgentDaemon() override;
 
-    // Opens the inventory (in the background: a database that is down does not hold the lines)
-    // and starts every line.
-    void Start();
+    // Opens the inventory (in the background: a database that is down does not hold the lines),
+    // the metrics listener and the MQTT publisher, and starts every line. False with Error when the
+    // metrics cannot listen or the publisher cannot start (its password file unreadable): nothing
+    // is left running then. A broker that is down is no failure: it is tried again.
+    bool Start(QString& Error);
     // Reads the configuration file again. A file that does not pass is logged and the running
     // configuration kept; otherwise the lines that changed are restarted, the removed ones
     // stopped and the new ones started. False when the new file was refused.
@@ -34,11 +39,18 @@ public:
 private:
     void StartLine(const TAgentLineConfig& Line);
     void StopLine(const QString& Name);
+    TAgentLine* Line(const QString& Name) const;
+    // Asked by the broker (on its network thread); carried out on this thread.
+    void WriteRequest(const QString& Line, int Address, const QString& Channel, double Value,
+                      std::function<void(const TAgentWriteResult&)> Done);
+    void PauseRequest(const QString& Line, bool Paused);
 
     TAgentConfig FConfig;
     TAgentSinks FSinks;
     TAgentLogSink FLog;
     std::unique_ptr<TInventorySink> FInventory;
+    std::unique_ptr<TAgentMetrics> FMetrics;
+    std::unique_ptr<TMqttPublisher> FMqtt;
     std::vector<std::unique_ptr<TAgentLine>> FLines;
 };
 

@@ -91,7 +91,10 @@ int main(int argc, char* argv[]) {
     TAgentDaemon daemon(std::move(config));
     stopSignals.OnStop = [&] { QCoreApplication::quit(); };
     stopSignals.OnReload = [&] { daemon.Reload(); };
-    daemon.Start();
+    if (!daemon.Start(error)) {
+        err << "dovuvavarovod-agent: " << error << Qt::endl;
+        return kExitFailed;
+    }
     const int code = app.exec();
     daemon.Stop();
     return code == 0 ? kExitOk : kExitFailed;

@@ -11,46 +11,6 @@
 
 namespace {
 
-class TAgentRun {
-public:
-    explicit TAgentRun(const QString& Config) {
-        FProcess.start(QStringLiteral(DVV_AGENT_PATH), {QStringLiteral("--config"), Config});
-    }
-    ~TAgentRun() {
-        if (FProcess.state() != QProcess::NotRunning) {
-            FProcess.kill();
-            FProcess.waitForFinished();
-        }
-    }
-    // Waits until stderr holds Text; false after Ms.
-    bool WaitFor(const QString& Text, int Ms = 10000) {
-        QElapsedTimer t;
-        t.start();
-        for (;;) {
-            if (FErr.contains(Text))
-                return true;
-            if (t.elapsed() > Ms || FProcess.state() == QProcess::NotRunning)
-                return false;
-            FProcess.waitForReadyRead(50);
-            FErr += QString::fromUtf8(FProcess.readAllStandardError());
-        }
-    }
-    void Signal(int Number) { ::kill(pid_t(FProcess.processId()), Number); }
-    bool Running() { return FProcess.state() == QProcess::Running; }
-    // The exit code once it ended within Ms; -1 otherwise.
-    int Finish(int Ms) {
-        if (!FProcess.waitForFinished(Ms))
-            return -1;
-        FErr += QString::fromUtf8(FProcess.readAllStandardError());
-        return FProcess.exitStatus() == QProcess::NormalExit ? FProcess.exitCode() : -1;
-    }
-    const QString& Err() const { return FErr; }
-
-private:
-    QProcess FProcess;
-    QString FErr;
-};
-
 QByteArray Config(const QTemporaryDir& Dir, const QByteArray& Lines) {
     return "agent: {name: test-agent, state_dir: " + Dir.filePath("state").toUtf8() +
            "}\nmetrics: {listen: \"\"}\nlines:\n" + Lines;

@@ -1,0 +1,164 @@
+// The agent as a plant runs it: the real program with a configuration file, a line of emulated
+// devices on a pseudo-terminal with real-line timing, a real Mosquitto broker, the metrics fetched
+// over HTTP and checked by promtool, and the values written from MQTT read back over the line.
+#include "agent/AgentProcess.h"
+#include "agent/MetricsFetch.h"
+#include "agent/MqttBroker.h"
+#include "support/PtyBridge.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A command-line emulator left running on Path.
+class TEmulatorRun {
+public:
+    TEmulatorRun(const QString& Path, const QString& Devices) {
+        FProcess.start(QStringLiteral(DVV_CLI_PATH),
+                       {QStringLiteral("emulate"), QStringLiteral("--port"), Path,
+                        QStringLiteral("--devices"), Devices, QStringLiteral("--line-time"),
+                        QStringLiteral("--baud"), QStringLiteral("115200")});
+        QElapsedTimer t;
+        t.start();
+        while (!FOut.contains(QLatin1String("emulating")) && t.elapsed() < 10000 &&
+               FProcess.state() != QProcess::NotRunning) {
+            FProcess.waitForReadyRead(100);
+            FOut += QString::fromUtf8(FProcess.readAllStandardOutput());
+        }
+    }
+    ~TEmulatorRun() {
+        FProcess.terminate();
+        if (!FProcess.waitForFinished(3000)) {
+            FProcess.kill();
+            FProcess.waitForFinished();
+        }
+    }
+    bool Ready() const { return FOut.contains(QLatin1String("emulating")); }
+
+private:
+    QProcess FProcess;
+    QString FOut;
+};
+
+QJsonObject Json(const QByteArray& Payload) {
+    return QJsonDocument::fromJson(Payload).object();
+}
+
+bool Publish(quint16 Port, const QString& Topic, const QString& Payload) {
+    return RunProgram(QStringLiteral("mosquitto_pub"),
+                      {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                       QString::number(Port), QStringLiteral("-t"), Topic, QStringLiteral("-m"), Payload})
+               .code == 0;
+}
+
+} // namespace
+
+TEST(AgentEndToEnd, ValuesGoToTheBrokerHealthToMetricsAndAnAllowedWriteSwitchesTheOutput) {
+    TMqttBroker broker;
+    QString error;
+    ASSERT_TRUE(broker.Start(error)) << error.toStdString();
+    TPtyBridge line;
+    ASSERT_TRUE(line.Ok());
+    TEmulatorRun emulator(line.PathB(), QStringLiteral("KVD-AIK-BUS,KVD-DIO-BUS"));
+    ASSERT_TRUE(emulator.Ready());
+
+    QTemporaryDir dir;
+    const quint16 metricsPort = FreeTcpPort();
+    const QString config = dir.filePath(QStringLiteral("agent.yaml"));
+    {
+        QFile f(config);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral(
+                    "agent: {name: e2e, state_dir: %1}\n"
+                    "mqtt: {url: \"mqtt://127.0.0.1:%2\", prefix: plant}\n"
+                    "metrics: {listen: \"127.0.0.1:%4\"}\n"
+                    "lines:\n"
+                    "  - {name: hall-a, port: %3, speed: 115200, addresses: \"1-3\", timeout_ms: 100,\n"
+                    "     tries: 1, poll_ms: 200}\n"
+                    "writable: [\"hall-a/2/do*\"]\n")
+                    .arg(dir.filePath(QStringLiteral("state")))
+                    .arg(broker.Port())
+                    .arg(line.PathA())
+                    .arg(metricsPort)
+                    .toUtf8());
+    }
+    TMqttSubscriber sub(broker.Port(), "plant/#");
+    ASSERT_TRUE(sub.Connect());
+    TAgentRun agent(config);
+    ASSERT_TRUE(agent.WaitFor(QStringLiteral("metrics on http://"))) << agent.Err().toStdString();
+
+    // Found, described and polled: a measured value with its unit, the outputs' states.
+    TMqttMessage m;
+    ASSERT_TRUE(sub.WaitForTopic("plant/hall-a/2/info", m, 15000)) << agent.Err().toStdString();
+    EXPECT_EQ(Json(m.Payload).value(QLatin1String("model")).toString(), QStringLiteral("KVD-DIO-BUS"));
+    ASSERT_TRUE(sub.WaitForTopic("plant/hall-a/1/ai1", m, 10000));
+    const QJsonObject value = Json(m.Payload);
+    EXPECT_EQ(value.value(QLatin1String("quality")).toString(), QStringLiteral("good"))
+        << m.Payload.constData();
+    EXPECT_TRUE(value.value(QLatin1String("value")).isDouble()) << m.Payload.constData();
+    EXPECT_FALSE(value.value(QLatin1String("unit")).toString().isEmpty()) << m.Payload.constData();
+    ASSERT_TRUE(sub.WaitForTopic("plant/hall-a/2/do5", m, 10000));
+    EXPECT_EQ(Json(m.Payload).value(QLatin1String("value")).toDouble(), 0.0);
+    EXPECT_TRUE(sub.WaitForTopic("plant/hall-a/1/state", m, 5000, "online"));
+    EXPECT_TRUE(sub.WaitForTopic("plant/_agent/e2e/state", m, 5000, "online"));
+
+    // A write the configuration allows switches the output, and the next poll says so.
+    ASSERT_TRUE(Publish(broker.Port(), QStringLiteral("plant/hall-a/2/do5/set"), QStringLiteral("1")));
+    ASSERT_TRUE(sub.WaitForTopic("plant/hall-a/2/do5/set/result", m, 10000)) << agent.Err().toStdString();
+    EXPECT_EQ(Json(m.Payload).value(QLatin1String("result")).toString(), QStringLiteral("done"))
+        << m.Payload.constData();
+    sub.Clear();
+    EXPECT_TRUE(sub.WaitFor(
+        [](const std::vector<TMqttMessage>& All) {
+            for (const TMqttMessage& x : All)
+                if (x.Topic == "plant/hall-a/2/do5" &&
+                    Json(x.Payload).value(QLatin1String("value")).toDouble() == 1)
+                    return true;
+            return false;
+        },
+        10000));
+    // One it does not allow is refused, and the device's output stays as it was.
+    ASSERT_TRUE(Publish(broker.Port(), QStringLiteral("plant/hall-a/2/ai1/set"), QStringLiteral("1")));
+    ASSERT_TRUE(sub.WaitForTopic("plant/hall-a/2/ai1/set/result", m, 10000));
+    EXPECT_EQ(Json(m.Payload).value(QLatin1String("result")).toString(), QStringLiteral("refused"));
+
+    // Health where Prometheus looks: promtool accepts it; devices up, the empty address not.
+    const THttpAnswer metrics = Get(metricsPort, QStringLiteral("/metrics"));
+    ASSERT_EQ(metrics.Status, 200);
+    const auto [code, said] = PromtoolCheck(metrics.Body);
+    EXPECT_EQ(code, 0) << said.constData();
+    EXPECT_TRUE(metrics.Body.contains("dvv_device_up{line=\"hall-a\",address=\"1\""))
+        << metrics.Body.constData();
+    EXPECT_TRUE(metrics.Body.contains("dvv_mqtt_connected 1")) << metrics.Body.constData();
+    EXPECT_TRUE(metrics.Body.contains("dvv_answers_total{line=\"hall-a\",address=\"2\""))
+        << metrics.Body.constData();
+
+    // A subscriber that comes later gets the latest values and descriptions at once (retained).
+    TMqttSubscriber late(broker.Port(), "plant/hall-a/#");
+    ASSERT_TRUE(late.Connect());
+    ASSERT_TRUE(late.WaitForTopic("plant/hall-a/1/ai1", m, 5000));
+    EXPECT_TRUE(m.Retain);
+    ASSERT_TRUE(late.WaitForTopic("plant/hall-a/2/info", m, 5000));
+    EXPECT_TRUE(m.Retain);
+
+    // Released to a person and taken back.
+    ASSERT_TRUE(Publish(broker.Port(), QStringLiteral("plant/hall-a/pause"), QStringLiteral("1")));
+    EXPECT_TRUE(sub.WaitForTopic("plant/hall-a/paused", m, 5000, "true"));
+    ASSERT_TRUE(Publish(broker.Port(), QStringLiteral("plant/hall-a/pause"), QStringLiteral("0")));
+    EXPECT_TRUE(sub.WaitForTopic("plant/hall-a/paused", m, 5000, "false"));
+
+    agent.Signal(SIGTERM);
+    EXPECT_EQ(agent.Finish(3000), 0) << agent.Err().toStdString();
+    EXPECT_TRUE(sub.WaitForTopic("plant/_agent/e2e/state", m, 5000, "offline"));
+    // The inventory lists what was found.
+    const TRun inventory =
+        Cli({QStringLiteral("inventory"), QStringLiteral("--db"),
+             QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("state/inventory.db"))});
+    EXPECT_EQ(inventory.code, 0) << inventory.err.toStdString();
+    EXPECT_TRUE(inventory.out.contains(QLatin1String("KVD-AIK-BUS"))) << inventory.out.toStdString();
+    EXPECT_TRUE(inventory.out.contains(QLatin1String("KVD-DIO-BUS")));
+}
