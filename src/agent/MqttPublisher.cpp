@@ -1,5 +1,7 @@
 #include "agent/MqttPublisher.h"
 
+#include "agent/MqttClient.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
@@ -11,8 +13,6 @@
 #include <mosquitto.h>
 
 namespace {
-
-std::once_flag LibraryInit;
 
 // The keep-alive decides how soon a broker that vanished without closing the connection is noticed
 // (one and a half times it): short enough that values are kept for a restarted broker, long enough
@@ -165,53 +165,14 @@ bool TMqttPublisher::Start(QString& Error) {
         Error = QStringLiteral("MQTT: no broker configured");
         return false;
     }
-    std::call_once(LibraryInit, [] { mosquitto_lib_init(); });
 
     const QByteArray ClientId =
         (Mqtt.ClientId.isEmpty() ? QStringLiteral("dovuvavarovod-agent-") + QString::fromUtf8(AgentName)
                                  : Mqtt.ClientId)
             .toUtf8();
-    mosquitto* NewClient = mosquitto_new(ClientId.constData(), true, this);
-    if (!NewClient) {
-        Error = QStringLiteral("MQTT: cannot create the client");
+    mosquitto* NewClient = NewMqttClient(Mqtt, ClientId, this, Error);
+    if (!NewClient)
         return false;
-    }
-    auto Fail = [&](const QString& Text) {
-        mosquitto_destroy(NewClient);
-        Error = Text;
-        return false;
-    };
-    // Every message is small and waits for no other: Nagle's delay would only add latency.
-    mosquitto_int_option(NewClient, MOSQ_OPT_TCP_NODELAY, 1);
-
-    if (!Mqtt.User.isEmpty()) {
-        QByteArray Password;
-        if (!Mqtt.PasswordFile.isEmpty()) {
-            QFile File(Mqtt.PasswordFile);
-            if (!File.open(QIODevice::ReadOnly))
-                return Fail(QStringLiteral("MQTT: cannot read the password file %1: %2")
-                                .arg(Mqtt.PasswordFile, File.errorString()));
-            Password = File.readAll();
-            // An editor's closing line break is no part of the password.
-            while (Password.endsWith('\n') || Password.endsWith('\r'))
-                Password.chop(1);
-        }
-        const int Rc =
-            mosquitto_username_pw_set(NewClient, Mqtt.User.toUtf8().constData(),
-                                      Mqtt.PasswordFile.isEmpty() ? nullptr : Password.constData());
-        if (Rc != MOSQ_ERR_SUCCESS)
-            return Fail(
-                QStringLiteral("MQTT: user not accepted: %1").arg(QString::fromUtf8(mosquitto_strerror(Rc))));
-    }
-    if (Mqtt.Tls) {
-        const QByteArray CaFile = Mqtt.CaFile.toUtf8();
-        const int Rc =
-            mosquitto_tls_set(NewClient, CaFile.isEmpty() ? nullptr : CaFile.constData(),
-                              CaFile.isEmpty() ? "/etc/ssl/certs" : nullptr, nullptr, nullptr, nullptr);
-        if (Rc != MOSQ_ERR_SUCCESS)
-            return Fail(QStringLiteral("MQTT: TLS with CA file '%1' not possible: %2")
-                            .arg(Mqtt.CaFile, QString::fromUtf8(mosquitto_strerror(Rc))));
-    }
     const QByteArray WillTopic = AgentStateTopic();
     mosquitto_will_set(NewClient, WillTopic.constData(), 7, "offline", 1, true);
     mosquitto_connect_callback_set(NewClient, &TMqttPublisher::ConnectCallback);

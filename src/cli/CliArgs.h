@@ -115,6 +115,10 @@ struct TCliOptions {
 
     // inventory: the database of the plant agent ("sqlite:PATH" or "postgresql://…").
     QString Db;
+    // agent-pause: the agent's configuration file, the line, and whether to take it back.
+    QString AgentConfigFile = QStringLiteral("/etc/dovuvavarovod-agent.yaml");
+    QString AgentLine;
+    bool Resume = false;
 
     bool Json = false;
     bool Log = false;

@@ -8,7 +8,7 @@ const std::vector<const TCliCommand*>& CliCommands() {
         &ReadCommand(),     &WriteCommand(),    &InfoCommand(),      &SettingsCommand(), &ScanCommand(),
         &EmulateCommand(),  &RecordCommand(),   &ExportCommand(),    &IoCommand(),       &MonitorCommand(),
         &ProfilesCommand(), &FilesCommand(),    &ConverterCommand(), &BackupCommand(),   &RestoreCommand(),
-        &DiffCommand(),     &InventoryCommand()};
+        &DiffCommand(),     &InventoryCommand(), &AgentPauseCommand()};
     return commands;
 }
 

@@ -23,6 +23,7 @@ const TCliCommand& BackupCommand();
 const TCliCommand& RestoreCommand();
 const TCliCommand& DiffCommand();
 const TCliCommand& InventoryCommand();
+const TCliCommand& AgentPauseCommand();
 // In the order the general help lists them.
 const std::vector<const TCliCommand*>& CliCommands();
 

@@ -145,15 +145,36 @@ TEST(AgentEndToEnd, ValuesGoToTheBrokerHealthToMetricsAndAnAllowedWriteSwitchesT
     ASSERT_TRUE(late.WaitForTopic("plant/hall-a/2/info", m, 5000));
     EXPECT_TRUE(m.Retain);
 
-    // Released to a person and taken back.
+    // Released to a person and taken back, from the command line as from MQTT.
+    TRun pause =
+        Cli({QStringLiteral("agent-pause"), QStringLiteral("hall-a"), QStringLiteral("--config"), config});
+    EXPECT_EQ(pause.code, 0) << pause.err.toStdString();
+    EXPECT_TRUE(pause.out.contains(QLatin1String("hall-a: released"))) << pause.out.toStdString();
+    EXPECT_TRUE(sub.WaitForTopic("plant/hall-a/paused", m, 5000, "true"));
+    pause = Cli({QStringLiteral("agent-pause"), QStringLiteral("hall-a"), QStringLiteral("--resume"),
+                 QStringLiteral("--config"), config});
+    EXPECT_EQ(pause.code, 0) << pause.err.toStdString();
+    sub.Clear();
     ASSERT_TRUE(Publish(broker.Port(), QStringLiteral("plant/hall-a/pause"), QStringLiteral("1")));
     EXPECT_TRUE(sub.WaitForTopic("plant/hall-a/paused", m, 5000, "true"));
-    ASSERT_TRUE(Publish(broker.Port(), QStringLiteral("plant/hall-a/pause"), QStringLiteral("0")));
+    sub.Clear();
+    ASSERT_TRUE(Publish(broker.Port(), QStringLiteral("plant/hall-a/pause"), QStringLiteral("resume")));
     EXPECT_TRUE(sub.WaitForTopic("plant/hall-a/paused", m, 5000, "false"));
+    // A line the configuration does not have is refused with its lines named.
+    pause =
+        Cli({QStringLiteral("agent-pause"), QStringLiteral("hall-x"), QStringLiteral("--config"), config});
+    EXPECT_EQ(pause.code, 2);
+    EXPECT_TRUE(pause.err.contains(QLatin1String("no line \"hall-x\" (its lines: hall-a)")))
+        << pause.err.toStdString();
 
     agent.Signal(SIGTERM);
     EXPECT_EQ(agent.Finish(3000), 0) << agent.Err().toStdString();
     EXPECT_TRUE(sub.WaitForTopic("plant/_agent/e2e/state", m, 5000, "offline"));
+    // With the agent gone, a pause request says so instead of waiting for ever.
+    pause =
+        Cli({QStringLiteral("agent-pause"), QStringLiteral("hall-a"), QStringLiteral("--config"), config});
+    EXPECT_EQ(pause.code, 1);
+    EXPECT_TRUE(pause.err.contains(QLatin1String("is it running"))) << pause.err.toStdString();
     // The inventory lists what was found.
     const TRun inventory =
         Cli({QStringLiteral("inventory"), QStringLiteral("--db"),
