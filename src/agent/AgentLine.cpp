@@ -308,6 +308,9 @@ private:
             WaitUntil(FNextOpen);
             return false;
         }
+        // No window runs on this thread: an exchange waits for the answer in one piece instead of
+        // waking every few milliseconds to run events there are none of.
+        FLine.Bus().SetOwnThread(true);
         if (FLine.Open()) {
             FOpen = true;
             FReopenMs = kFirstReopenMs;

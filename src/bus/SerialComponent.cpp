@@ -122,7 +122,7 @@ quint32 TSerialComponent::SendBytes(const quint8* Buffer, quint32 Count, quint32
         const quint64 idle = TickCount() - last;
         if (idle > Timeout)
             break;
-        FLine->WaitForOutput(int(Timeout - idle) + 1, ProcessEvents);
+        FLine->WaitForOutput(int(Timeout - idle) + 1, ProcessEvents && !FOwnThread);
     }
     return sent;
 }
@@ -143,7 +143,10 @@ quint32 TSerialComponent::ReceiveBytes(quint8* Buffer, quint32 Count, bool Proce
         const quint64 idle = TickCount() - last;
         if (idle > FInputTimeout)
             break;
-        FLine->WaitForInput(int(FInputTimeout - idle) + 1, ProcessEvents);
+        if (FOwnThread)
+            FLine->WaitForInputBlocking(int(FInputTimeout - idle) + 1);
+        else
+            FLine->WaitForInput(int(FInputTimeout - idle) + 1, ProcessEvents);
     }
     return got;
 }

@@ -17,6 +17,8 @@ public:
     TSerialComponent& operator=(const TSerialComponent&) = delete;
 
     bool IsOpen() const { return FOpen; }
+    // See FOwnThread.
+    void SetOwnThread(bool Value) { FOwnThread = Value; }
     // The open device reported an I/O error (unplugged, a closed pseudo-terminal): it reads nothing
     // any more until it is closed and opened again.
     bool LineFailed() const;
@@ -76,6 +78,10 @@ protected:
     void SettingsChanged();
     // The RTS mode the line is driven with (a component without toggling maps it).
     virtual THwFlowControl EffectiveHwFlow() const { return FHwFlow; }
+
+    // On a thread with no window (a line of the plant agent): waits for input in one piece and runs
+    // no events, however the caller asks.
+    bool FOwnThread = false;
 
     // Writes Count bytes, giving up after Timeout ms without progress. With ProcessEvents the
     // window's events run between chunks and while waiting; with CheckLine the send stops when

@@ -318,6 +318,13 @@ void TSerialLine::WaitForInput(int maxMs, bool processEvents) {
         ProcessPendingEvents();
 }
 
+void TSerialLine::WaitForInputBlocking(int maxMs) {
+    if (Failed())
+        return;
+    FPort->waitForReadyRead(std::max(maxMs, 0));
+    NoteError();
+}
+
 void TSerialLine::WaitForOutput(int maxMs, bool processEvents) {
     if (Failed()) {
         if (processEvents)

@@ -73,6 +73,9 @@ public:
     // One bounded step of a wait for input or for output progress (at most a few milliseconds),
     // followed by the processing of pending window events when asked for.
     void WaitForInput(int maxMs, bool processEvents);
+    // Waits for input up to maxMs in one piece, running no events: for a line on a thread with no
+    // window, which would otherwise wake every few milliseconds for nothing.
+    void WaitForInputBlocking(int maxMs);
     void WaitForOutput(int maxMs, bool processEvents);
 
     // True after the device reported an I/O error (unplugged adapter, vanished pseudo-terminal).
