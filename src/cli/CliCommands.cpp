@@ -3,6 +3,8 @@
 #include "cli/CliOutput.h"
 #include "localization/ChannelLanguage.h"
 
+#include <algorithm>
+
 const std::vector<const TCliCommand*>& CliCommands() {
     static const std::vector<const TCliCommand*> commands = {
         &ReadCommand(),     &WriteCommand(),     &InfoCommand(),      &SettingsCommand(), &ScanCommand(),
@@ -53,8 +55,12 @@ QString CliUsage() {
                                   "       dovuvavarovod-cli COMMAND --help\n"
                                   "       dovuvavarovod-cli --version\n\n"
                                   "commands:\n");
+    // The summaries in one column, a space clear of the longest name.
+    qsizetype width = 0;
     for (const TCliCommand* c : CliCommands())
-        text += QStringLiteral("  %1%2\n").arg(c->Name.leftJustified(10, QLatin1Char(' ')), c->Summary);
+        width = std::max(width, c->Name.size() + 1);
+    for (const TCliCommand* c : CliCommands())
+        text += QStringLiteral("  %1%2\n").arg(c->Name.leftJustified(width, QLatin1Char(' ')), c->Summary);
     text +=
         QStringLiteral("\nThe devices are reached over a serial port (--port COMn or a device path), a UDP\n"
                        "gateway (--udp HOST:PORT) or a TCP serial device server or Modbus TCP gateway\n"
