@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bus/SerialTypes.h"
+#include "model/Line.h"
 #include "protocol/ByteOrder.h"
 #include "protocol/TransferProtocol.h"
 
@@ -13,28 +14,12 @@
 
 class TCliIo;
 
-// The line a command talks over, as its command line describes it: a serial port or a UDP gateway.
-struct TCliLineOptions {
-    QString Port;    // "COMn" or a device path
-    QString UdpHost; // instead of a port: a UDP gateway
-    quint16 UdpPort = 0;
-    int LocalPort = -1; // the gateway answers to this local port; -1: to the sender
-    QString TcpHost;    // instead of a port: a serial device server or Modbus TCP gateway
-    quint16 TcpPort = 0;
-    bool Mbap = false;  // with TcpHost: Modbus TCP framing instead of the line's bytes unchanged
+// The line a command talks over, as its command line describes it: the line itself, and what only
+// the command line says of it.
+struct TCliLineOptions : TLineOptions {
     int TcpListen = -1; // emulate: the TCP port to answer on instead of a serial port; -1: none
-    quint32 Baud = 9600;
-    TParity Parity = ptNONE;
-    TStopBits StopBits = sb1BITS;
-    THwFlowControl Rts = hfRTSTOGGLE;
-    bool Echo = false;
-    int TimeoutMs = 200;
-    int Tries = 2;
     TTransferProtocol Protocol = tpNerix;
     bool ProtocolGiven = false; // --protocol was on the command line
-
-    bool Udp() const { return !UdpHost.isEmpty(); }
-    bool Tcp() const { return !TcpHost.isEmpty(); }
 };
 
 // Everything a command line can say, validated. Each command's table fills only its own part.

@@ -202,22 +202,7 @@ QString CheckLine(const TCliLineOptions& Line) {
 }
 
 TLineOptions LineOptionsOf(const TCliLineOptions& Line) {
-    TLineOptions o;
-    o.Port = Line.Port;
-    o.UdpHost = Line.UdpHost;
-    o.UdpPort = Line.UdpPort;
-    o.LocalPort = Line.LocalPort;
-    o.TcpHost = Line.TcpHost;
-    o.TcpPort = Line.TcpPort;
-    o.Mbap = Line.Mbap;
-    o.Baud = Line.Baud;
-    o.Parity = Line.Parity;
-    o.StopBits = Line.StopBits;
-    o.Rts = Line.Rts;
-    o.Echo = Line.Echo;
-    o.TimeoutMs = Line.TimeoutMs;
-    o.Tries = Line.Tries;
-    return o;
+    return Line;
 }
 
 void SetUpBus(TPowerRsBus& Bus, const TCliLineOptions& Line) {
