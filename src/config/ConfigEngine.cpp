@@ -496,6 +496,33 @@ QString TConfigChange::Line() const {
     return QStringLiteral("%1 %2: %3 -> %4").arg(Channel, SettingTitle(Setting), From, To);
 }
 
+std::vector<TConfigChange> CompareDocuments(const TConfigDocument& From, const TConfigDocument& To) {
+    std::vector<TConfigChange> changes;
+    for (const TConfigChannel& to : To.Channels) {
+        const TConfigChannel* from = From.Find(to.Kind, to.Number);
+        if (!from)
+            continue;
+        for (const TConfigSetting& s : to.Settings) {
+            const TConfigSetting* was = from->Find(s.Name);
+            if (was && was->ReadValues() != s.ReadValues())
+                changes.push_back({to.Title(), s.Name, was->ValueText(), s.ValueText()});
+        }
+    }
+    const QString bus = QStringLiteral("bus parameters");
+    const auto compare = [&](const std::optional<quint32>& Was, const std::optional<quint32>& Is,
+                             const QString& Name, auto Text) {
+        if (Was && Is && *Was != *Is)
+            changes.push_back({bus, Name, Text(*Was), Text(*Is)});
+    };
+    const auto number = [](quint32 Value) { return QString::number(Value); };
+    compare(From.BusParams.BusSettingsWord, To.BusParams.BusSettingsWord, QStringLiteral("busSettings"),
+            [](quint32 Word) { return TBusSettings::Decode(Word).Text(); });
+    compare(From.BusParams.AnswerTimeout, To.BusParams.AnswerTimeout, QStringLiteral("answerTimeout"),
+            number);
+    compare(From.BusParams.ByteOrder, To.BusParams.ByteOrder, QStringLiteral("byteOrder"), number);
+    return changes;
+}
+
 TConfigEngine::TConfigEngine(TZUVOModule& Module) : FModule(Module) {}
 TConfigEngine::~TConfigEngine() = default;
 

@@ -21,6 +21,11 @@ struct TConfigChange {
     QString Line() const;
 };
 
+// What differs between two documents of a device, From's value -> To's, channel by channel in To's
+// order, the bus parameters last: the comparison a restore makes, between two stored documents (what
+// a fleet store shows between two backups). A channel or setting one of them lacks is not compared.
+std::vector<TConfigChange> CompareDocuments(const TConfigDocument& From, const TConfigDocument& To);
+
 struct TRestoreOptions {
     bool DryRun = false;        // compare and list, write nothing
     bool Flash = false;         // save to flash at the end, only when every write verified

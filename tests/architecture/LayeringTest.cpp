@@ -44,6 +44,9 @@ const std::map<QString, int>& Ranks() {
         // the plant agent runs lines of its own through the model, never the cli; the command line
         // reads its inventory
         {QStringLiteral("agent"), 6},
+        // the fleet's configuration store backs lines up through the configuration documents; the
+        // command line runs it
+        {QStringLiteral("fleet"), 6},
     };
     // clang-format on
     return ranks;
