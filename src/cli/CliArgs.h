@@ -104,6 +104,9 @@ struct TCliOptions {
     QString AgentConfigFile = QStringLiteral("/etc/dovuvavarovod-agent.yaml");
     QString AgentLine;
     bool Resume = false;
+    // fleet: the store's folder, and what diff compares with.
+    QString Store;
+    QString Since;
 
     bool Json = false;
     bool Log = false;

@@ -7,10 +7,10 @@
 
 const std::vector<const TCliCommand*>& CliCommands() {
     static const std::vector<const TCliCommand*> commands = {
-        &ReadCommand(),     &WriteCommand(),     &InfoCommand(),      &SettingsCommand(), &ScanCommand(),
-        &EmulateCommand(),  &RecordCommand(),    &ExportCommand(),    &IoCommand(),       &MonitorCommand(),
-        &ProfilesCommand(), &FilesCommand(),     &ConverterCommand(), &BackupCommand(),   &RestoreCommand(),
-        &DiffCommand(),     &InventoryCommand(), &AgentPauseCommand()};
+        &ReadCommand(),     &WriteCommand(),     &InfoCommand(),       &SettingsCommand(), &ScanCommand(),
+        &EmulateCommand(),  &RecordCommand(),    &ExportCommand(),     &IoCommand(),       &MonitorCommand(),
+        &ProfilesCommand(), &FilesCommand(),     &ConverterCommand(),  &BackupCommand(),   &RestoreCommand(),
+        &DiffCommand(),     &InventoryCommand(), &AgentPauseCommand(), &FleetCommand()};
     return commands;
 }
 

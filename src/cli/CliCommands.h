@@ -24,6 +24,7 @@ const TCliCommand& RestoreCommand();
 const TCliCommand& DiffCommand();
 const TCliCommand& InventoryCommand();
 const TCliCommand& AgentPauseCommand();
+const TCliCommand& FleetCommand();
 // In the order the general help lists them.
 const std::vector<const TCliCommand*>& CliCommands();
 
