@@ -176,6 +176,8 @@ void TAgentDaemon::Stop() {
     // Every line is asked first, so they wind down together rather than one after the other. The
     // lines go before the publisher: a write's answer refers to it.
     for (auto& line : FLines)
+        line->RequestStop();
+    for (auto& line : FLines)
         line->Stop();
     FLines.clear();
     if (FMetrics)

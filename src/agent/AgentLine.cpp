@@ -772,14 +772,18 @@ void TAgentLine::Start() {
     d->Thread->start();
 }
 
-void TAgentLine::Stop() {
-    if (!d->Thread)
-        return;
+void TAgentLine::RequestStop() {
     {
         std::lock_guard<std::mutex> guard(d->Lock);
         d->Stopping = true;
     }
     d->Wake.notify_all();
+}
+
+void TAgentLine::Stop() {
+    if (!d->Thread)
+        return;
+    RequestStop();
     d->Thread->wait();
     d->Thread.reset();
     // Writes asked after the thread ended are told here.

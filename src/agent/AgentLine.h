@@ -20,6 +20,10 @@ public:
 
     const TAgentLineConfig& Config() const;
     void Start();
+    // Asks the line to stop without waiting: stopping several lines, ask them all first, then Stop
+    // each, so that they wind down together.
+    void RequestStop();
+    // Stops the line and waits for its thread (within a second).
     void Stop();
 
     // May be called from any thread; Done is called on the line's thread once the write was

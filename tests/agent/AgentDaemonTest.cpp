@@ -2,12 +2,15 @@
 // kept, a good one applied; SIGTERM and SIGINT end it at once with the inventory consistent.
 #include "agent/AgentProcess.h"
 #include "agent/Inventory.h"
+#include "support/PtyPair.h"
 #include "support/TestFiles.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -68,6 +71,34 @@ TEST(AgentDaemon, StopSignalsEndItWithinASecondWithTheInventoryConsistent) {
         ASSERT_TRUE(inv) << error.toStdString();
         EXPECT_EQ(inv->SchemaVersion(), TInventory::kSchemaVersion);
     }
+}
+
+TEST(AgentDaemon, LinesWaitingForSilentDevicesStopTogether) {
+    // Four lines whose devices never answer, each in an exchange of most of a second: asked one by
+    // one, they would take that long each.
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<TPtyPair>> ptys;
+    QByteArray lines;
+    for (int i = 0; i < 4; ++i) {
+        ptys.push_back(std::make_unique<TPtyPair>());
+        ASSERT_TRUE(ptys.back()->Ok());
+        lines +=
+            QStringLiteral("  - {name: silent-%1, port: %2, addresses: \"1-5\", timeout_ms: 800, tries: 1}\n")
+                .arg(i)
+                .arg(ptys.back()->SlavePath())
+                .toUtf8();
+    }
+    const QString file = dir.filePath("agent.yaml");
+    WriteFileBytes(file, Config(dir, lines));
+    TAgentRun agent(file);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(agent.WaitFor(QStringLiteral("silent-%1: line open").arg(i)))
+            << agent.Err().toStdString();
+    QElapsedTimer t;
+    t.start();
+    agent.Signal(SIGTERM);
+    EXPECT_EQ(agent.Finish(5000), 0) << agent.Err().toStdString();
+    EXPECT_LT(t.elapsed(), 1500);
 }
 
 TEST(AgentDaemon, ADatabaseThatCannotBeOpenedDoesNotStopTheLines) {
