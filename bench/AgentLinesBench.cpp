@@ -5,6 +5,7 @@
 // Eight lines must reach at least 0.9 × 8 × one line: a line never waits for another.
 //
 // dvv_bench_agent_lines [SECONDS-PER-SAMPLE [SAMPLES]]   (default 5 s, 3 samples; medians printed)
+#include "EmulatedBus.h"
 #include "agent/AgentLine.h"
 #include "support/PtyBridge.h"
 
@@ -35,36 +36,6 @@ public:
     std::atomic<qint64> Failures{0};
 };
 
-struct TEmulatedBus {
-    TPtyBridge Bridge;
-    QProcess Emulator;
-
-    bool Start() {
-        if (!Bridge.Ok())
-            return false;
-        Emulator.start(QStringLiteral(DVV_CLI_PATH),
-                       {QStringLiteral("emulate"), QStringLiteral("--port"), Bridge.PathA(),
-                        QStringLiteral("--devices"), QStringLiteral("KVD-AIK-BUS=5,KVD-DIO-BUS=5"),
-                        QStringLiteral("--line-time"), QStringLiteral("--baud"), QStringLiteral("9600")});
-        QString out;
-        QElapsedTimer t;
-        t.start();
-        while (!out.contains(QLatin1String("emulating")) && t.elapsed() < 10000 &&
-               Emulator.state() != QProcess::NotRunning) {
-            Emulator.waitForReadyRead(100);
-            out += QString::fromUtf8(Emulator.readAllStandardOutput());
-        }
-        return out.contains(QLatin1String("emulating"));
-    }
-    ~TEmulatedBus() {
-        Emulator.terminate();
-        if (!Emulator.waitForFinished(3000)) {
-            Emulator.kill();
-            Emulator.waitForFinished();
-        }
-    }
-};
-
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -75,7 +46,7 @@ std::vector<double> Run(int Lines, int Seconds, int Samples) {
     std::vector<std::unique_ptr<TEmulatedBus>> buses;
     for (int i = 0; i < Lines; ++i) {
         buses.push_back(std::make_unique<TEmulatedBus>());
-        if (!buses.back()->Start()) {
+        if (!buses.back()->Start(QStringLiteral("KVD-AIK-BUS=5,KVD-DIO-BUS=5"))) {
             std::fprintf(stderr, "the emulator of line %d did not start\n", i);
             return {};
         }

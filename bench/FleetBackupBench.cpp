@@ -6,6 +6,7 @@
 // at most 1.2 × as long, since a line never waits for another.
 //
 // dvv_bench_fleet_backup [benchmark options]
+#include "EmulatedBus.h"
 #include "support/PtyBridge.h"
 
 #include <QCoreApplication>
@@ -24,36 +25,6 @@ namespace {
 
 constexpr int kDevices = 10;
 
-struct TEmulatedBus {
-    TPtyBridge Bridge;
-    QProcess Emulator;
-
-    bool Start() {
-        if (!Bridge.Ok())
-            return false;
-        Emulator.start(QStringLiteral(DVV_CLI_PATH),
-                       {QStringLiteral("emulate"), QStringLiteral("--port"), Bridge.PathA(),
-                        QStringLiteral("--devices"), QStringLiteral("KVD-AIK-BUS=%1").arg(kDevices),
-                        QStringLiteral("--line-time"), QStringLiteral("--baud"), QStringLiteral("9600")});
-        QString out;
-        QElapsedTimer t;
-        t.start();
-        while (!out.contains(QLatin1String("emulating")) && t.elapsed() < 10000 &&
-               Emulator.state() != QProcess::NotRunning) {
-            Emulator.waitForReadyRead(100);
-            out += QString::fromUtf8(Emulator.readAllStandardOutput());
-        }
-        return out.contains(QLatin1String("emulating"));
-    }
-    ~TEmulatedBus() {
-        Emulator.terminate();
-        if (!Emulator.waitForFinished(3000)) {
-            Emulator.kill();
-            Emulator.waitForFinished();
-        }
-    }
-};
-
 std::map<int, double> Seconds; // lines → seconds of the last backup
 
 void BM_FleetBackup(benchmark::State& State) {
@@ -62,7 +33,7 @@ void BM_FleetBackup(benchmark::State& State) {
     QByteArray yaml = "lines:\n";
     for (int i = 0; i < lines; ++i) {
         buses.push_back(std::make_unique<TEmulatedBus>());
-        if (!buses.back()->Start()) {
+        if (!buses.back()->Start(QStringLiteral("KVD-AIK-BUS=%1").arg(kDevices))) {
             State.SkipWithError("an emulator did not start");
             return;
         }

@@ -13,31 +13,6 @@
 
 namespace {
 
-class Emulator {
-public:
-    Emulator(const QString& port, const char* devices) {
-        FProcess.start(QStringLiteral(DVV_CLI_PATH),
-                       {QStringLiteral("emulate"), QStringLiteral("--port"), port,
-                        QStringLiteral("--devices"), QString::fromLatin1(devices)});
-        QElapsedTimer t;
-        t.start();
-        while (!FOut.contains(QLatin1String("emulating")) && t.elapsed() < 10000 &&
-               FProcess.state() != QProcess::NotRunning) {
-            FProcess.waitForReadyRead(100);
-            FOut += QString::fromUtf8(FProcess.readAllStandardOutput());
-        }
-    }
-    ~Emulator() {
-        FProcess.kill();
-        FProcess.waitForFinished();
-    }
-    bool Ready() const { return FOut.contains(QLatin1String("emulating")); }
-
-private:
-    QProcess FProcess;
-    QString FOut;
-};
-
 class CliConfig : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,7 +32,7 @@ protected:
 };
 
 TEST_F(CliConfig, BackUpChangeAnotherDeviceCompareDryRunRestoreAndCompareAgain) {
-    Emulator emulator(bridge.PathA(), "KVD-AIK-BUS=2");
+    TCliEmulator emulator(bridge.PathA(), "KVD-AIK-BUS=2");
     ASSERT_TRUE(emulator.Ready());
     const QString saved = File("a.json");
     TCliRun r = Run("backup", 1, {QStringLiteral("--out"), saved});
@@ -99,7 +74,7 @@ TEST_F(CliConfig, BackUpChangeAnotherDeviceCompareDryRunRestoreAndCompareAgain) 
 }
 
 TEST_F(CliConfig, TheDocumentGoesToStdoutAndAnotherTypeIsRefusedNamingBoth) {
-    Emulator emulator(bridge.PathA(), "KVD-AIK-BUS,KVD-DIO-BUS");
+    TCliEmulator emulator(bridge.PathA(), "KVD-AIK-BUS,KVD-DIO-BUS");
     ASSERT_TRUE(emulator.Ready());
     TCliRun r = Run("backup", 1);
     ASSERT_EQ(r.code, 0) << r.err.toStdString();

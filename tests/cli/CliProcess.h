@@ -74,3 +74,14 @@ private:
     QString FErr;
     bool FReady = false;
 };
+
+// The command-line emulator answering on Port as Devices ("KVD-AIK-BUS=2,KVD-DIO-BUS"), with More
+// options, ready once it says it emulates.
+class TCliEmulator : public TCliProcess {
+public:
+    TCliEmulator(const QString& Port, const QString& Devices, const QStringList& More = {})
+        : TCliProcess(QStringList{QStringLiteral("emulate"), QStringLiteral("--port"), Port,
+                                  QStringLiteral("--devices"), Devices} +
+                          More,
+                      QStringLiteral("emulating")) {}
+};

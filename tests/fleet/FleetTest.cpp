@@ -18,31 +18,6 @@
 
 namespace {
 
-class Emulator {
-public:
-    Emulator(const QString& port, const char* devices) {
-        FProcess.start(QStringLiteral(DVV_CLI_PATH),
-                       {QStringLiteral("emulate"), QStringLiteral("--port"), port,
-                        QStringLiteral("--devices"), QString::fromLatin1(devices)});
-        QElapsedTimer t;
-        t.start();
-        while (!FOut.contains(QLatin1String("emulating")) && t.elapsed() < 10000 &&
-               FProcess.state() != QProcess::NotRunning) {
-            FProcess.waitForReadyRead(100);
-            FOut += QString::fromUtf8(FProcess.readAllStandardOutput());
-        }
-    }
-    ~Emulator() {
-        FProcess.kill();
-        FProcess.waitForFinished();
-    }
-    bool Ready() const { return FOut.contains(QLatin1String("emulating")); }
-
-private:
-    QProcess FProcess;
-    QString FOut;
-};
-
 TCliRun Git(const QStringList& args) {
     QProcess p;
     p.start(QStringLiteral("git"), args);
@@ -61,8 +36,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(a.Ok() && b.Ok());
         ASSERT_TRUE(dir.isValid());
-        emulatorA = std::make_unique<Emulator>(a.PathA(), "KVD-AIK-BUS=2");
-        emulatorB = std::make_unique<Emulator>(b.PathA(), "KVD-AIK-BUS,KVD-DIO-BUS");
+        emulatorA = std::make_unique<TCliEmulator>(a.PathA(), "KVD-AIK-BUS=2");
+        emulatorB = std::make_unique<TCliEmulator>(b.PathA(), "KVD-AIK-BUS,KVD-DIO-BUS");
         ASSERT_TRUE(emulatorA->Ready() && emulatorB->Ready());
         WriteConfig(a.PathB(), b.PathB());
         store = dir.filePath(QStringLiteral("store"));
@@ -107,8 +82,8 @@ protected:
     TPtyBridge a;
     TPtyBridge b;
     QTemporaryDir dir;
-    std::unique_ptr<Emulator> emulatorA;
-    std::unique_ptr<Emulator> emulatorB;
+    std::unique_ptr<TCliEmulator> emulatorA;
+    std::unique_ptr<TCliEmulator> emulatorB;
     QString store;
 };
 
@@ -178,7 +153,7 @@ TEST_F(Fleet, UnreachableDevicesAreNamedAndTheOthersCommitted) {
     InitAndBackUp();
     // Hall-b's discrete module goes silent; a third line's adapter is missing.
     emulatorB.reset();
-    emulatorB = std::make_unique<Emulator>(b.PathA(), "KVD-AIK-BUS");
+    emulatorB = std::make_unique<TCliEmulator>(b.PathA(), "KVD-AIK-BUS");
     ASSERT_TRUE(emulatorB->Ready());
     WriteConfig(a.PathB(), b.PathB(),
                 QStringLiteral("  - name: hall-c\n    port: /dev/nonexistent-fleet\n    addresses: \"1\"\n"));
@@ -274,7 +249,7 @@ TEST_F(Fleet, RestorePutsTheStoredSettingsBackAndRefusesAnotherModel) {
 
     // Hall-b's discrete module is replaced by an analog one.
     emulatorB.reset();
-    emulatorB = std::make_unique<Emulator>(b.PathA(), "KVD-AIK-BUS=2");
+    emulatorB = std::make_unique<TCliEmulator>(b.PathA(), "KVD-AIK-BUS=2");
     ASSERT_TRUE(emulatorB->Ready());
     r = RunFleet(
         {QStringLiteral("restore"), QStringLiteral("hall-b/2"), QStringLiteral("--config"), Config()});
