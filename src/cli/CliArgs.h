@@ -56,6 +56,7 @@ struct TCliOptions {
     // Its faults as given (checked when read) and the seed of their generator; none: a new one.
     QString Faults;
     std::optional<quint64> Seed;
+    quint32 FirstSerial = 1246; // emulate: the serial number of the device at address 1
     // emulate: answers take the time of a real line at the port's speed.
     bool LineTime = false;
     bool Stats = false;

@@ -167,6 +167,7 @@ int RunEmulate(const TCliOptions& o, TCliIo& Io) {
     setup.Faults = faults;
     setup.Seed = o.Seed ? *o.Seed : NewFaultSeed();
     setup.LineTime = o.LineTime;
+    setup.SerialBase = o.FirstSerial - 1;
     const quint64 seed = setup.Seed;
     switch (StartEmulator(manager, server, setup)) {
     case TEmulatorStartResult::Ok:
@@ -288,6 +289,16 @@ TCliCommand MakeEmulateCommand() {
                   SetFlag(&TCliOptions::Log)},
                  FaultsOption(),
                  SeedOption(),
+                 {QStringLiteral("first-serial"), QStringLiteral("N"),
+                  QStringLiteral("the serial number of the device at address 1, the next ones counting\n"
+                                 "up (default 1246); another one emulates a replaced module"),
+                  false,
+                  [](TCliOptions& o, const QString& v) -> QString {
+                      int n = 0;
+                      const QString e = ParseIntegerIn(v, "--first-serial", 1, 2000000000, n);
+                      o.FirstSerial = quint32(n);
+                      return e;
+                  }},
                  {QStringLiteral("line-time"),
                   {},
                   QStringLiteral("answer only after the time a real line at --baud takes for the request,\n"

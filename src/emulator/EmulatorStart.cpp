@@ -10,6 +10,7 @@ TEmulatorStartResult StartEmulator(TVirtualDeviceManager& Manager, TEmulatorTcpS
     Manager.SetProtocol(Setup.Protocol);
     Manager.SetPortName(Setup.PortName);
     Manager.SetBaudRateValue(Setup.Baud);
+    Manager.SetSerialBase(Setup.SerialBase);
     for (const TEmulatorDeviceCount& d : Setup.Devices)
         Manager.AddDevices(d.TypeCode, d.Count);
     const bool tcp = Setup.TcpPort >= 0;

@@ -27,6 +27,8 @@ struct TEmulatorSetup {
     quint64 Seed = 1;
     // Answers on the serial port take the time a real line would (TVirtualDeviceManager::SetLineTime).
     bool LineTime = false;
+    // The device at address A has serial number SerialBase + A.
+    quint32 SerialBase = 1245;
 };
 
 enum class TEmulatorStartResult {

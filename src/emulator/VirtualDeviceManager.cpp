@@ -54,7 +54,7 @@ void TVirtualDeviceManager::AddDevices(quint32 TypeCode, int Count) {
         if (!device)
             continue;
         device->SystemChannel().SetAddress(quint8(FNextAddress));
-        device->SystemChannel().SetSerialNumber(kSerialBase + FNextAddress);
+        device->SystemChannel().SetSerialNumber(FSerialBase + FNextAddress);
         FDevices.push_back(std::move(device));
         FStats.emplace_back();
     }

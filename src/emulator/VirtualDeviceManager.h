@@ -60,6 +60,9 @@ public:
     void AddDevices(quint32 TypeCode, int Count);
     // Frees every device and starts the addresses again at 1.
     void ClearDevices();
+    // The serial number the devices added from now on get: Base + their address (kSerialBase
+    // unless set; a replaced module is emulated with another base).
+    void SetSerialBase(quint32 Base) { FSerialBase = Base; }
     int DeviceCount() const { return int(FDevices.size()); }
     // Nothing when Index is out of range.
     TVirtualDevice* DeviceAt(int Index) const;
@@ -175,6 +178,7 @@ private:
 
     std::vector<std::unique_ptr<TVirtualDevice>> FDevices;
     quint16 FNextAddress = 1;
+    quint32 FSerialBase = kSerialBase;
     quint32 FDevicesGeneration = 0;
     TNerixRequest FRequest;
 
