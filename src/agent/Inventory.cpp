@@ -36,6 +36,10 @@ const std::vector<TMigration>& Migrations() {
           " last_seen TEXT NOT NULL,"
           " online INTEGER NOT NULL DEFAULT 0,"
           " PRIMARY KEY (agent, line, address))"}},
+        // The module that was at the place before the one there now, and when it was found gone.
+        {2,
+         {"ALTER TABLE devices ADD COLUMN previous_serial TEXT NOT NULL DEFAULT ''",
+          "ALTER TABLE devices ADD COLUMN replaced_at TEXT NOT NULL DEFAULT ''"}},
     };
     return steps;
 }
@@ -301,9 +305,10 @@ bool TInventory::DeviceSeen(const TAgentDevice& Device, TInventoryChange* Change
             q,
             QStringLiteral("UPDATE devices SET model = ?, type_code = ?, serial = ?, firmware = ?, "
                            "last_seen = ?, online = 1%1 WHERE agent = ? AND line = ? AND address = ?")
-                .arg(change.Replaced ? QStringLiteral(", first_seen = ?") : QString()),
+                .arg(change.Replaced ? QStringLiteral(", first_seen = ?, previous_serial = ?, replaced_at = ?")
+                                     : QString()),
             change.Replaced ? QVariantList{Device.Model, Device.TypeCode, Device.Serial, Device.Firmware, now,
-                                           now, d->AgentName, Device.Line, Device.Address}
+                                           now, serial, now, d->AgentName, Device.Line, Device.Address}
                             : QVariantList{Device.Model, Device.TypeCode, Device.Serial, Device.Firmware, now,
                                            d->AgentName, Device.Line, Device.Address});
     }
@@ -368,7 +373,9 @@ std::vector<TInventoryDevice> TInventory::Devices(bool* Ok) {
     q.setForwardOnly(true);
     if (!d->Exec(
             q, QStringLiteral("SELECT agent, line, address, model, type_code, serial, firmware, first_seen, "
-                              "last_seen, online FROM devices ORDER BY agent, line, address")))
+                              "last_seen, online%1 FROM devices ORDER BY agent, line, address")
+                   // A database an older agent still runs on is listed without what it lacks.
+                   .arg(d->SchemaVersion >= 2 ? QStringLiteral(", previous_serial, replaced_at") : QString())))
         return out;
     while (q.next()) {
         TInventoryDevice r;
@@ -382,6 +389,11 @@ std::vector<TInventoryDevice> TInventory::Devices(bool* Ok) {
         r.FirstSeen = TimeOf(q.value(7).toString());
         r.LastSeen = TimeOf(q.value(8).toString());
         r.Online = q.value(9).toInt() != 0;
+        if (d->SchemaVersion >= 2) {
+            r.PreviousSerial = q.value(10).toString();
+            if (const QString at = q.value(11).toString(); !at.isEmpty())
+                r.ReplacedAt = TimeOf(at);
+        }
         out.push_back(std::move(r));
     }
     d->Up = true;

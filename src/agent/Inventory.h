@@ -29,6 +29,8 @@ struct TInventoryDevice {
     QDateTime FirstSeen; // UTC; of the module now at the place
     QDateTime LastSeen;  // UTC
     bool Online = false;
+    QString PreviousSerial; // the module that was at the place before, when one was replaced
+    QDateTime ReplacedAt;   // UTC; invalid when none was
 };
 
 // What DeviceSeen found at the place before.
@@ -42,7 +44,7 @@ class TInventory {
 public:
     // Each schema version is a step of statements from the one before; the newest is what Open
     // brings a database to.
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     // Url "sqlite:PATH" or "postgresql://USER:PASSWORD@HOST:PORT/DB". ReadOnly: the database must
     // exist with this program's schema, nothing is created or migrated (for listing it).

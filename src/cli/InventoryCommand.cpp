@@ -36,18 +36,25 @@ int RunInventory(const TCliOptions& o, TCliIo& Io) {
                           {QStringLiteral("firmware"), d.Firmware},
                           {QStringLiteral("first_seen"), d.FirstSeen.toString(Qt::ISODateWithMs)},
                           {QStringLiteral("last_seen"), d.LastSeen.toString(Qt::ISODateWithMs)},
-                          {QStringLiteral("online"), d.Online}});
+                          {QStringLiteral("online"), d.Online},
+                          {QStringLiteral("previous_serial"), d.PreviousSerial},
+                          {QStringLiteral("replaced_at"), d.ReplacedAt.isValid()
+                                                               ? d.ReplacedAt.toString(Qt::ISODateWithMs)
+                                                               : QString()}});
         return kExitOk;
     }
     std::vector<QStringList> rows;
     rows.push_back({QStringLiteral("AGENT"), QStringLiteral("LINE"), QStringLiteral("ADDRESS"),
                     QStringLiteral("MODEL"), QStringLiteral("TYPE"), QStringLiteral("SERIAL"),
                     QStringLiteral("FIRMWARE"), QStringLiteral("FIRST SEEN (UTC)"),
-                    QStringLiteral("LAST SEEN (UTC)"), QStringLiteral("ONLINE")});
+                    QStringLiteral("LAST SEEN (UTC)"), QStringLiteral("ONLINE"), QStringLiteral("REPLACED")});
     for (const TInventoryDevice& d : devices)
         rows.push_back({d.Agent, d.Line, QString::number(d.Address), d.Model, QString::number(d.TypeCode),
                         d.Serial, d.Firmware, TimeText(d.FirstSeen), TimeText(d.LastSeen),
-                        d.Online ? QStringLiteral("yes") : QStringLiteral("no")});
+                        d.Online ? QStringLiteral("yes") : QStringLiteral("no"),
+                        d.PreviousSerial.isEmpty()
+                            ? QStringLiteral("-")
+                            : QStringLiteral("%1 (%2)").arg(d.PreviousSerial, TimeText(d.ReplacedAt))});
     std::vector<int> widths(rows.front().size(), 0);
     for (const QStringList& r : rows)
         for (int i = 0; i < r.size(); ++i)

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -92,6 +93,9 @@ void CheckReplacementAndStates(const QString& Url) {
     EXPECT_EQ(rows[0].Firmware, "1.4");
     EXPECT_EQ(rows[0].TypeCode, 0x21);
     EXPECT_TRUE(rows[0].Online);
+    // The module that was there is kept with the time it was found replaced.
+    EXPECT_EQ(rows[0].PreviousSerial, "1250");
+    EXPECT_EQ(rows[0].ReplacedAt, rows[0].FirstSeen);
     // The new module's life at the place starts at its first sighting.
     EXPECT_GT(rows[0].FirstSeen, firstSeen);
     EXPECT_GE(rows[0].LastSeen, rows[0].FirstSeen);
@@ -122,17 +126,58 @@ TEST(InventorySqlite, SchemaIsMadeOnceAndRecorded) {
         auto inv = OpenOk("sqlite:" + path, "agent-a");
         ASSERT_TRUE(inv);
         EXPECT_EQ(inv->SchemaVersion(), TInventory::kSchemaVersion);
-        EXPECT_EQ(inv->MigrationsApplied(), 1);
+        EXPECT_EQ(inv->MigrationsApplied(), TInventory::kSchemaVersion);
         ASSERT_TRUE(inv->DeviceSeen(Device("hall-a", 1, "10")));
     }
     {
         auto inv = OpenOk("sqlite:" + path, "agent-a");
         ASSERT_TRUE(inv);
         EXPECT_EQ(inv->MigrationsApplied(), 0);
-        EXPECT_EQ(inv->SchemaVersion(), 1);
+        EXPECT_EQ(inv->SchemaVersion(), TInventory::kSchemaVersion);
         EXPECT_EQ(inv->Devices().size(), 1u);
     }
-    EXPECT_EQ(VersionRows(path), 1);
+    EXPECT_EQ(VersionRows(path), TInventory::kSchemaVersion);
+}
+
+// A database an agent of schema 1 made: listed as it is, then brought to the current schema by an
+// agent, keeping its rows.
+TEST(InventorySqlite, AnOlderSchemaIsListedAndMigratedKeepingItsRows) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.db");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        for (const char* statement :
+             {"CREATE TABLE schema_version (version INTEGER PRIMARY KEY, applied TEXT NOT NULL)",
+              "INSERT INTO schema_version VALUES (1, '2026-11-01T00:00:00.000Z')",
+              "CREATE TABLE devices (agent TEXT NOT NULL, line TEXT NOT NULL, address INTEGER NOT NULL,"
+              " model TEXT NOT NULL DEFAULT '', type_code INTEGER NOT NULL DEFAULT 0,"
+              " serial TEXT NOT NULL DEFAULT '', firmware TEXT NOT NULL DEFAULT '',"
+              " first_seen TEXT NOT NULL, last_seen TEXT NOT NULL, online INTEGER NOT NULL DEFAULT 0,"
+              " PRIMARY KEY (agent, line, address))",
+              "INSERT INTO devices VALUES ('agent-a', 'hall-a', 5, 'KVD-AIK-BUS', 33, '1250', '1.3',"
+              " '2026-11-01T00:00:00.000Z', '2026-11-02T00:00:00.000Z', 1)"}) {
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QString::fromUtf8(statement))) << q.lastError().text().toStdString();
+        }
+    }
+    QSqlDatabase::removeDatabase("old");
+    TRun r = Cli({"inventory", "--db", "sqlite:" + path, "--json"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(R"("serial":"1250")")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(R"("previous_serial":"")")) << r.out.toStdString();
+
+    auto inv = OpenOk("sqlite:" + path, "agent-a");
+    ASSERT_TRUE(inv);
+    EXPECT_EQ(inv->MigrationsApplied(), 1);
+    TInventoryChange change;
+    ASSERT_TRUE(inv->DeviceSeen(Device("hall-a", 5, "1301"), &change));
+    EXPECT_TRUE(change.Replaced);
+    r = Cli({"inventory", "--db", "sqlite:" + path});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("REPLACED")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(" 1250 (")) << r.out.toStdString();
 }
 
 TEST(InventorySqlite, ReplacementFirmwareAndOnlineStates) {
@@ -162,7 +207,7 @@ TEST(InventorySqlite, ReadingNeverCreatesOrMigratesAndANewerSchemaIsRefused) {
     }
     QSqlDatabase::removeDatabase("newer");
     EXPECT_FALSE(TInventory::Open("sqlite:" + path, "agent-a", &error));
-    EXPECT_TRUE(error.contains("schema version 99 is newer than this program's (1)")) << error.toStdString();
+    EXPECT_TRUE(error.contains("schema version 99 is newer than this program's (2)")) << error.toStdString();
     EXPECT_FALSE(TInventory::Open("sqlite:" + path, QString(), &error, true));
 }
 
@@ -182,8 +227,9 @@ TEST(InventorySqlite, TheCommandLineListsItAsATableAndAsJson) {
     ASSERT_EQ(lines.size(), 4) << r.out.toStdString();
     EXPECT_TRUE(lines[0].startsWith("AGENT      LINE    ADDRESS  MODEL")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith("plant-a-1  hall-a  5        KVD-AIK-BUS")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[1].endsWith("yes"));
-    EXPECT_TRUE(lines[2].contains("1400") && lines[2].endsWith("no")) << lines[2].toStdString();
+    // ONLINE, then REPLACED last: the columns before keep their places for scripts that cut them.
+    EXPECT_TRUE(lines[1].endsWith("yes     -")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains("1400") && lines[2].endsWith("no      -")) << lines[2].toStdString();
     EXPECT_EQ(lines[3], "2 devices");
 
     r = Cli({"inventory", "--db", url, "--json"});
@@ -262,7 +308,7 @@ TEST_F(InventoryPostgres, TwoAgentsShareOneTableWithoutClashing) {
     auto a = OpenOk(url, "agent-a");
     auto b = OpenOk(url, "agent-b");
     ASSERT_TRUE(a && b);
-    EXPECT_EQ(a->MigrationsApplied(), 1);
+    EXPECT_EQ(a->MigrationsApplied(), TInventory::kSchemaVersion);
     EXPECT_EQ(b->MigrationsApplied(), 0);
     // The same line name and address at two agents are two places.
     ASSERT_TRUE(a->DeviceSeen(Device("hall-a", 1, "100")));
@@ -297,7 +343,7 @@ TEST_F(InventoryPostgres, ReplacementFirmwareAndOnlineStates) {
     auto inv = OpenOk(url, "agent-a");
     ASSERT_TRUE(inv);
     EXPECT_EQ(inv->MigrationsApplied(), 0);
-    EXPECT_EQ(inv->SchemaVersion(), 1);
+    EXPECT_EQ(inv->SchemaVersion(), TInventory::kSchemaVersion);
 }
 
 TEST_F(InventoryPostgres, AReplacedModuleIsListedByTheCommandLine) {
