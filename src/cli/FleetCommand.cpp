@@ -283,37 +283,19 @@ int RunRestore(const TCliOptions& o, TCliIo& Io) {
         Io.Fail(line.OpenError());
         return kExitFailed;
     }
-    TNerixModule probe;
-    probe.SetTransferProtocol(fleetLine.Protocol);
-    probe.SetAP(line.AP());
-    probe.SetAddress(quint8(address));
-    quint32 typeWord = 0;
-    if (!probe.ReadProperty(spTypeCode, 0, typeWord)) {
-        Io.Fail(QStringLiteral("%1: no answer: %2").arg(target, probe.AP()->LastError()));
-        return kExitFailed;
-    }
-    const quint16 type = quint16(typeWord & 0xFFFF);
-    // A device of another model takes nothing of the stored one.
-    if (const QString mismatch = TConfigEngine::TypeMismatch(*document, type); !mismatch.isEmpty()) {
-        Io.Fail(QStringLiteral("%1: %2").arg(target, mismatch));
-        return kExitFailed;
-    }
-    TModuleCreation made = CreateModuleForType(type);
-    if (!made.Module) {
-        Io.Fail(QStringLiteral("%1 has no model in this build: %2").arg(CliModelText(type), made.Why));
-        return kExitFailed;
-    }
-    made.Module->SetAP(line.AP());
-    made.Module->SetAddress(quint8(address));
-    made.Module->SetTransferProtocol(fleetLine.Protocol);
-    TConfigEngine engine(*made.Module);
     TCliProgress progress(o, Io);
-    engine.OnProgress = [&](int Done, int Total, const QString& What) { progress.Show(Done, Total, What); };
     TRestoreOptions options;
     options.DryRun = o.DryRun;
     options.Flash = o.Flash;
-    const TRestoreReport report = engine.Restore(*document, options);
+    const TFleetRestoreResult restored =
+        RestoreDevice(*line.AP(), fleetLine.Protocol, address, *document, options,
+                      [&](int Done, int Total, const QString& What) { progress.Show(Done, Total, What); });
     progress.Clear();
+    const TRestoreReport& report = restored.Report;
+    if (!restored.Ok() && report.Changes.empty() && report.Written == 0 && !report.Ok) {
+        Io.Fail(QStringLiteral("%1: %2").arg(target, restored.Error));
+        return kExitFailed;
+    }
     for (const QString& w : report.Warnings)
         Io.Err() << kProgramName << ": warning: " << w << Qt::endl;
     QTextStream& out = Io.Out();

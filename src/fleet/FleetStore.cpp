@@ -465,6 +465,14 @@ std::optional<TFleetPlace> TFleetStore::PlaceAt(const QString& Line, int Address
     return TFleetPlace::FromPath(name);
 }
 
+QDateTime TFleetStore::LastCommitTime() const {
+    std::lock_guard<std::mutex> lock(d->Lock);
+    TObject object;
+    if (!d->Repo || git_revparse_single(&object, d->Repo, "HEAD^{commit}") != 0)
+        return {};
+    return QDateTime::fromSecsSinceEpoch(git_commit_time(reinterpret_cast<git_commit*>(object.get())), Qt::UTC);
+}
+
 std::vector<TFleetEntry> TFleetStore::Places(QString& Error) const {
     std::vector<TFleetEntry> entries;
     const std::vector<TFleetDrift> drift = Changes(QString(), Error);
@@ -563,6 +571,44 @@ TFleetLineResult BackupDevices(TAccessPoint& AP, const QString& LineName, TTrans
         if (changed)
             result.Changed.push_back(place);
     }
+    return result;
+}
+
+TFleetRestoreResult RestoreDevice(TAccessPoint& AP, TTransferProtocol Protocol, int Address,
+                                  const TConfigDocument& Document, const TRestoreOptions& Options,
+                                  const std::function<void(int, int, const QString&)>& OnProgress) {
+    TFleetRestoreResult result;
+    TNerixModule probe;
+    probe.SetTransferProtocol(Protocol);
+    probe.SetAP(&AP);
+    probe.SetAddress(quint8(Address));
+    quint32 typeWord = 0;
+    if (!probe.ReadProperty(spTypeCode, 0, typeWord)) {
+        result.Error = QStringLiteral("no answer: %1").arg(AP.LastError());
+        return result;
+    }
+    const quint16 type = quint16(typeWord & 0xFFFF);
+    // A device of another model takes nothing of the stored one.
+    if (const QString mismatch = TConfigEngine::TypeMismatch(Document, type); !mismatch.isEmpty()) {
+        result.Error = mismatch;
+        return result;
+    }
+    TModuleCreation made = CreateModuleForType(type);
+    if (!made.Module) {
+        const QString name = ModelNameOf(type);
+        result.Error = QStringLiteral("%1 has no model in this build: %2")
+                           .arg(name.isEmpty() ? QStringLiteral("type %1").arg(type) : name, made.Why);
+        return result;
+    }
+    made.Module->SetAP(&AP);
+    made.Module->SetAddress(quint8(Address));
+    made.Module->SetTransferProtocol(Protocol);
+    TConfigEngine engine(*made.Module);
+    if (OnProgress)
+        engine.OnProgress = OnProgress;
+    result.Report = engine.Restore(Document, Options);
+    if (!result.Report.Ok)
+        result.Error = result.Report.Error.isEmpty() ? QStringLiteral("the restore stopped") : result.Report.Error;
     return result;
 }
 

@@ -93,6 +93,8 @@ public:
     // The newest committed document of a place; nothing when the store has none.
     std::optional<TConfigDocument> Last(const QString& Line, int Address) const;
     std::optional<TFleetPlace> PlaceAt(const QString& Line, int Address) const;
+    // When the newest commit was made; invalid for a store without one.
+    QDateTime LastCommitTime() const;
     // Every place of the newest commit, in line and address order.
     std::vector<TFleetEntry> Places(QString& Error) const;
 
@@ -130,5 +132,22 @@ TFleetLineResult BackupDevices(TAccessPoint& AP, const QString& LineName, TTrans
 // a thread each).
 TFleetLineResult BackupLine(const TFleetLine& Line, TFleetStore& Store,
                             const std::atomic<bool>* Stop = nullptr);
+// What putting a stored configuration on a device did: Error says why nothing (or not all) was
+// written, or is empty when Report.Ok.
+struct TFleetRestoreResult {
+    QString Error;
+    TRestoreReport Report;
+    bool Ok() const { return Error.isEmpty() && Report.Ok; }
+};
+
+// Puts Document on the device at Address (the configuration engine's restore: each write read back,
+// flash only when Options.Flash and every write verified). A device that does not answer, or of
+// another model than the document's, gets nothing. For the command line and for a line's thread
+// of the agent.
+TFleetRestoreResult RestoreDevice(TAccessPoint& AP, TTransferProtocol Protocol, int Address,
+                                  const TConfigDocument& Document, const TRestoreOptions& Options,
+                                  const std::function<void(int Done, int Total, const QString& What)>&
+                                      OnProgress = {});
+
 // "fleet backup: 40 devices backed up, 2 changed, 1 unreachable".
 QString FleetCommitMessage(const std::vector<TFleetLineResult>& Results);

@@ -23,8 +23,8 @@ namespace {
 //   - the device profiles only read files, so they sit just above the platform;
 //   - the traffic monitor decodes with the protocols and labels with the profiles;
 //   - shell and cli are the two front ends and never include each other;
-//   - the plant agent builds on the discovery and the model below the front ends, and the command
-//     line reads its inventory.
+//   - the plant agent builds on the discovery, the model and the fleet's configuration store below
+//     the front ends, and the command line reads its inventory.
 // Device windows read what they need of the program through the window context of the model, not
 // through the shell's application context.
 // A new folder must be added here: the check fails until its place is decided.
@@ -38,12 +38,12 @@ const std::map<QString, int>& Ranks() {
         // configuration documents walk the model's settings for both front ends
         {QStringLiteral("config"), 5},
         {QStringLiteral("apps"), 6},
-        {QStringLiteral("shell"), 7},        {QStringLiteral("cli"), 7},
+        {QStringLiteral("shell"), 8},        {QStringLiteral("cli"), 8},
         // file transfer works on the weight controllers' model; the converters need only the bus
         {QStringLiteral("files"), 6},        {QStringLiteral("converters"), 6},
-        // the plant agent runs lines of its own through the model, never the cli; the command line
-        // reads its inventory
-        {QStringLiteral("agent"), 6},
+        // the plant agent runs lines of its own through the model, never the cli, and backs them
+        // up into the fleet's store; the command line reads its inventory
+        {QStringLiteral("agent"), 7},
         // the fleet's configuration store backs lines up through the configuration documents; the
         // command line runs it
         {QStringLiteral("fleet"), 6},
