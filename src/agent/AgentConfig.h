@@ -29,6 +29,9 @@ struct TAgentLineConfig {
     int PollMs = 1000;          // a whole round over the found devices
     int SearchEveryMin = 10;    // the addresses not answering are searched again this often
     bool AutoRestore = false;   // a replaced module gets the stored configuration of its place
+    // How often an online device is asked its serial number, to notice a module swapped quicker
+    // than its tries go unanswered. Not in the file: a minute costs a line about 1 % of its time.
+    int IdentityEveryMs = 60000;
 };
 
 struct TAgentMqttConfig {

@@ -151,6 +151,7 @@ struct TDevice {
     bool Online = false;
     TTime NextProbe{};
     int ReprobeMs = kFirstReprobeMs;
+    TTime NextIdentity{}; // when its serial number is asked again: a module swapped between polls
 };
 
 struct TWriteJob {
@@ -158,6 +159,11 @@ struct TWriteJob {
     QString Channel;
     double Value = 0;
     std::function<void(const TAgentWriteResult&)> Done;
+};
+
+struct TLineJob {
+    std::function<void(TAgentLineAccess&)> Run;
+    std::function<void(const QString&)> Failed;
 };
 
 TAgentWriteResult Result(TAgentWriteResult::TKind Kind, const QString& Text, double Value = 0) {
@@ -219,9 +225,10 @@ struct TAgentLine::TPrivate {
 
     std::atomic<bool> Stopping{false};
     std::atomic<bool> Paused{false};
-    std::mutex Lock; // guards Writes and Channels; never held during an exchange
+    std::mutex Lock; // guards Writes, Jobs and Channels; never held during an exchange
     std::condition_variable Wake;
     std::deque<TWriteJob> Writes;
+    std::deque<TLineJob> Jobs;
     // What each found device has, for the writes refused at once on the caller's thread.
     std::map<int, std::vector<TAgentChannel>> Channels;
 
@@ -235,9 +242,10 @@ class TWorker {
 public:
     TWorker(const TAgentLineConfig& Config, TAgentSink& Sink, std::atomic<bool>& Stopping,
             std::atomic<bool>& Paused, std::mutex& Lock, std::condition_variable& Wake,
-            std::deque<TWriteJob>& Writes, std::map<int, std::vector<TAgentChannel>>& Channels)
+            std::deque<TWriteJob>& Writes, std::deque<TLineJob>& Jobs,
+            std::map<int, std::vector<TAgentChannel>>& Channels)
         : FConfig(Config), FSink(Sink), FStopping(Stopping), FPaused(Paused), FLock(Lock), FWake(Wake),
-          FWrites(Writes), FChannels(Channels), FLine(LineOptionsOf(Config)), FAP(FLine) {
+          FWrites(Writes), FJobs(Jobs), FChannels(Channels), FLine(LineOptionsOf(Config)), FAP(FLine) {
         FAP.PauseMs = Config.PauseMs;
         FAP.Tries = std::clamp(Config.Tries, 1, 10);
         FAP.Abort = [this] { return FStopping.load() || FPaused.load(); };
@@ -281,10 +289,12 @@ public:
             if (LineGone())
                 continue;
             RunWrites();
+            RunJobs();
             const TTime due = roundStart + milliseconds(std::max(FConfig.PollMs, 1));
             while (!FStopping && FPaused.load() == FIsPaused && TClock::now() < due) {
                 WaitUntil(due);
                 RunWrites();
+                RunJobs();
             }
         }
         FailWrites(QStringLiteral("the line stopped"));
@@ -298,7 +308,10 @@ private:
     void WaitUntil(TTime Until) {
         std::unique_lock<std::mutex> lock(FLock);
         FWake.wait_until(lock, Until,
-                         [&] { return FStopping.load() || FPaused.load() != FIsPaused || !FWrites.empty(); });
+                         [&] {
+                             return FStopping.load() || FPaused.load() != FIsPaused || !FWrites.empty() ||
+                                    !FJobs.empty();
+                         });
     }
 
     bool OpenLine() {
@@ -385,8 +398,11 @@ private:
             if (Abort() || LineGone())
                 return;
             auto known = FDevices.find(address);
-            if (known != FDevices.end() && known->second.Online)
+            if (known != FDevices.end() && known->second.Online) {
+                if (now >= known->second.NextIdentity)
+                    CheckIdentity(known->second);
                 continue;
+            }
             const bool due =
                 known != FDevices.end() ? now >= known->second.NextProbe : now >= FNextSearch[address];
             if (!due)
@@ -411,6 +427,24 @@ private:
         }
     }
 
+    // A module replaced while the line was polling (quicker than its tries) answers at the same
+    // address with another serial number: it is probed again at once, as a new device.
+    void CheckIdentity(TDevice& D) {
+        D.NextIdentity = TClock::now() + milliseconds(std::max(FConfig.IdentityEveryMs, 1));
+        if (!D.Serial)
+            return; // a model without serial numbers: told apart when found again
+        FCurrentAddress = D.Address;
+        TNerixModule probe;
+        probe.SetTransferProtocol(FConfig.Protocol);
+        probe.SetAP(&FAP);
+        probe.SetAddress(quint8(D.Address));
+        quint32 serial = 0;
+        if (probe.ReadProperty(spSerialNumber, 0, serial) && serial != D.Serial) {
+            D.Online = false;
+            D.NextProbe = TTime{};
+        }
+    }
+
     // Asks Address for its identity; a device that answers is made (or found again) and polled.
     bool Probe(int Address) {
         FCurrentAddress = Address;
@@ -424,6 +458,7 @@ private:
             TDevice& d = known->second;
             d.Online = true;
             d.ReprobeMs = kFirstReprobeMs;
+            d.NextIdentity = TClock::now() + milliseconds(std::max(FConfig.IdentityEveryMs, 1));
             FSink.DeviceState(FConfig.Name, Address, true);
             return true;
         }
@@ -464,6 +499,7 @@ private:
         d.Last.assign(d.Channels.size(), 0);
         d.HaveLast.assign(d.Channels.size(), false);
         d.Online = true;
+        d.NextIdentity = TClock::now() + milliseconds(std::max(FConfig.IdentityEveryMs, 1));
         d.Found.Line = FConfig.Name;
         d.Found.Address = Address;
         d.Found.Model = ModelNameOf(d.Type);
@@ -653,6 +689,45 @@ private:
         for (TWriteJob& job : TakeWrites())
             if (job.Done)
                 job.Done(Result(TAgentWriteResult::Failed, Why));
+        for (TLineJob& job : TakeJobs())
+            if (job.Failed)
+                job.Failed(Why);
+    }
+
+    std::deque<TLineJob> TakeJobs() {
+        std::lock_guard<std::mutex> guard(FLock);
+        std::deque<TLineJob> jobs;
+        jobs.swap(FJobs);
+        return jobs;
+    }
+
+    // The jobs asked since the last round, with the port open; the devices a job changed are
+    // searched again at once.
+    void RunJobs() {
+        for (TLineJob& job : TakeJobs()) {
+            if (Abort() || !FOpen) {
+                if (job.Failed)
+                    job.Failed(FStopping ? QStringLiteral("the line stopped")
+                                         : QStringLiteral("the line is paused"));
+                continue;
+            }
+            TAgentLineAccess access{FAP, FConfig, {}, FStopping, {}};
+            for (int address : FConfig.Addresses)
+                if (auto it = FDevices.find(address); it != FDevices.end() && it->second.Online)
+                    access.Online.push_back(address);
+            std::vector<int> forgotten;
+            access.Forget = [&](int Address) { forgotten.push_back(Address); };
+            FCurrentAddress = 0;
+            job.Run(access);
+            for (int address : forgotten) {
+                FDevices.erase(address);
+                {
+                    std::lock_guard<std::mutex> guard(FLock);
+                    FChannels.erase(address);
+                }
+                FNextSearch[address] = TClock::now();
+            }
+        }
     }
 
     void RunWrites() {
@@ -727,6 +802,7 @@ private:
     std::mutex& FLock;
     std::condition_variable& FWake;
     std::deque<TWriteJob>& FWrites;
+    std::deque<TLineJob>& FJobs;
     std::map<int, std::vector<TAgentChannel>>& FChannels;
 
     TLine FLine;
@@ -748,7 +824,7 @@ private:
 } // namespace
 
 void TAgentLine::TPrivate::Run() {
-    TWorker worker(Config, Sink, Stopping, Paused, Lock, Wake, Writes, Channels);
+    TWorker worker(Config, Sink, Stopping, Paused, Lock, Wake, Writes, Jobs, Channels);
     worker.Run();
 }
 
@@ -786,15 +862,20 @@ void TAgentLine::Stop() {
     RequestStop();
     d->Thread->wait();
     d->Thread.reset();
-    // Writes asked after the thread ended are told here.
-    std::deque<TWriteJob> jobs;
+    // Writes and jobs asked after the thread ended are told here.
+    std::deque<TWriteJob> writes;
+    std::deque<TLineJob> jobs;
     {
         std::lock_guard<std::mutex> guard(d->Lock);
-        jobs.swap(d->Writes);
+        writes.swap(d->Writes);
+        jobs.swap(d->Jobs);
     }
-    for (TWriteJob& job : jobs)
-        if (job.Done)
-            job.Done(Result(TAgentWriteResult::Failed, QStringLiteral("the line stopped")));
+    for (TWriteJob& write : writes)
+        if (write.Done)
+            write.Done(Result(TAgentWriteResult::Failed, QStringLiteral("the line stopped")));
+    for (TLineJob& job : jobs)
+        if (job.Failed)
+            job.Failed(QStringLiteral("the line stopped"));
 }
 
 void TAgentLine::Write(int Address, const QString& Channel, double Value,
@@ -824,4 +905,18 @@ void TAgentLine::SetPaused(bool Paused) {
         d->Paused = Paused;
     }
     d->Wake.notify_all();
+}
+
+void TAgentLine::Run(std::function<void(TAgentLineAccess&)> Job, std::function<void(const QString& Why)> Failed) {
+    {
+        std::unique_lock<std::mutex> lock(d->Lock);
+        if (d->Thread && !d->Stopping) {
+            d->Jobs.push_back({std::move(Job), std::move(Failed)});
+            lock.unlock();
+            d->Wake.notify_all();
+            return;
+        }
+    }
+    if (Failed)
+        Failed(QStringLiteral("the line is not running"));
 }

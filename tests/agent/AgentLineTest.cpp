@@ -12,6 +12,8 @@
 #include "emulator/VirtualThermometer.h"
 #include "model/MultiSensorProperties.h"
 #include "platform/Ticks.h"
+#include "protocol/NerixModule.h"
+#include "model/ZUVOModule.h"
 #include "support/NerixFrames.h"
 #include "support/PtyBridge.h"
 
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -346,6 +349,94 @@ TEST(AgentLine, ADeviceThatStopsAnsweringGoesOfflineAndComesBack) {
         WaitFor([&] { return sink.ValuesSince(values, QStringLiteral("o"), 2, QStringLiteral("do5")) > 0; }));
     // Found again, not new: no second DeviceFound.
     EXPECT_EQ(sink.Devices().size(), 2u);
+}
+
+TEST(AgentLine, AModuleSwappedBetweenPollsIsFoundAgainAsTheNewOne) {
+    TBus bus;
+    ASSERT_TRUE(bus.Start({kAik, kDio}, 700));
+    TRecordingSink sink;
+    TAgentLineConfig config = LineConfig(QStringLiteral("s"), bus.Port());
+    config.IdentityEveryMs = 300;
+    TAgentLine line(config, sink);
+    line.Start();
+    ASSERT_TRUE(WaitFor([&] { return sink.Devices().size() == 2; }));
+    // Another module in the first one's place, without a poll going unanswered.
+    bus.Emulator.DeviceAt(0)->SystemChannel().SetSerialNumber(900);
+    ASSERT_TRUE(WaitFor([&] { return sink.Devices().size() == 3; }));
+    const TAgentDevice again = sink.Devices().back();
+    EXPECT_EQ(again.Address, 1);
+    EXPECT_EQ(again.Serial, QStringLiteral("900"));
+    EXPECT_FALSE(sink.HasState(QStringLiteral("s"), 1, false));
+    // The other one is asked too, and stays as it was.
+    QThread::msleep(700);
+    EXPECT_EQ(sink.Devices().size(), 3u);
+}
+
+// What a job asked of the line (a backup, a restore) has and is told.
+struct TJobWait {
+    std::mutex Lock;
+    bool Ran = false;
+    QString Failed;
+    std::vector<int> Online;
+    quint32 Serial = 0;
+
+    bool Done() {
+        std::lock_guard<std::mutex> g(Lock);
+        return Ran || !Failed.isEmpty();
+    }
+};
+
+TEST(AgentLine, JobsRunOnTheLineBetweenPollsAndAreRefusedWhenItCannot) {
+    TBus bus;
+    ASSERT_TRUE(bus.Start({kAik, kDio}, 700));
+    TRecordingSink sink;
+    TAgentLine line(LineConfig(QStringLiteral("j"), bus.Port()), sink);
+    line.Start();
+    ASSERT_TRUE(WaitFor([&] { return sink.Devices().size() == 2; }));
+
+    // A job talks through the line's access point and may have a device found again.
+    TJobWait job;
+    line.Run(
+        [&](TAgentLineAccess& Access) {
+            TNerixModule m;
+            m.SetAP(&Access.AP);
+            m.SetAddress(2);
+            quint32 serial = 0;
+            m.ReadProperty(spSerialNumber, 0, serial);
+            Access.Forget(1);
+            std::lock_guard<std::mutex> g(job.Lock);
+            job.Online = Access.Online;
+            job.Serial = serial;
+            job.Ran = true;
+        },
+        [&](const QString& Why) {
+            std::lock_guard<std::mutex> g(job.Lock);
+            job.Failed = Why;
+        });
+    ASSERT_TRUE(WaitFor([&] { return job.Done(); }));
+    EXPECT_TRUE(job.Failed.isEmpty()) << job.Failed.toStdString();
+    EXPECT_EQ(job.Online, (std::vector<int>{1, 2}));
+    EXPECT_EQ(job.Serial, 701u);
+    // The forgotten device is asked for its identity and channels again.
+    ASSERT_TRUE(WaitFor([&] { return sink.Devices().size() == 3; }));
+    EXPECT_EQ(sink.Devices().back().Address, 1);
+
+    // Released to a person: the job is told why it did not run.
+    line.SetPaused(true);
+    ASSERT_TRUE(WaitFor([&] { return !sink.Paused().empty(); }));
+    TJobWait paused;
+    line.Run([&](TAgentLineAccess&) { paused.Ran = true; },
+             [&](const QString& Why) {
+                 std::lock_guard<std::mutex> g(paused.Lock);
+                 paused.Failed = Why;
+             });
+    ASSERT_TRUE(WaitFor([&] { return paused.Done(); }));
+    EXPECT_EQ(paused.Failed, QStringLiteral("the line is paused"));
+    line.Stop();
+    TJobWait stopped;
+    line.Run([&](TAgentLineAccess&) { stopped.Ran = true; },
+             [&](const QString& Why) { stopped.Failed = Why; });
+    EXPECT_EQ(stopped.Failed, QStringLiteral("the line is not running"));
 }
 
 TEST(AgentLine, AVanishedPortIsToldAndOpenedAgainWhenItComesBack) {
