@@ -108,6 +108,7 @@ struct TCliOptions {
     // fleet: the store's folder, and what diff compares with.
     QString Store;
     QString Since;
+    QString Rev; // fleet restore: the store's revision (or date) to take the document from
 
     bool Json = false;
     bool Log = false;

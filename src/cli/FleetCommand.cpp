@@ -271,10 +271,16 @@ int RunRestore(const TCliOptions& o, TCliIo& Io) {
         Io.Fail(error);
         return kExitFailed;
     }
-    const auto document = store.Last(lineName, address);
-    const auto place = store.PlaceAt(lineName, address);
+    if (!o.Rev.isEmpty() && !store.Resolve(o.Rev, error)) {
+        Io.Fail(error);
+        return kExitFailed;
+    }
+    const auto document = store.Last(lineName, address, o.Rev);
+    const auto place = store.PlaceAt(lineName, address, o.Rev);
     if (!document || !place) {
-        Io.Fail(QStringLiteral("the store %1 has no configuration of %2").arg(o.Store, target));
+        Io.Fail(o.Rev.isEmpty()
+                    ? QStringLiteral("the store %1 has no configuration of %2").arg(o.Store, target)
+                    : QStringLiteral("the store %1 has no configuration of %2 at %3").arg(o.Store, target, o.Rev));
         return kExitFailed;
     }
     const TFleetLine fleetLine = FleetLineOf(*lineConfig);
@@ -282,6 +288,22 @@ int RunRestore(const TCliOptions& o, TCliIo& Io) {
     if (!line.Open()) {
         Io.Fail(line.OpenError());
         return kExitFailed;
+    }
+    // The newest document may be the new module's own, backed up after it replaced another: the
+    // one to restore is then in an older commit, which is named.
+    if (o.Rev.isEmpty()) {
+        TNerixModule probe;
+        probe.SetTransferProtocol(fleetLine.Protocol);
+        probe.SetAP(line.AP());
+        probe.SetAddress(quint8(address));
+        quint32 serial = 0;
+        if (probe.ReadProperty(spSerialNumber, 0, serial) && serial == place->Serial)
+            if (const auto before = store.Before(lineName, address))
+                Io.Err() << kProgramName << ": note: the stored configuration of " << target
+                         << " is this module's own (" << place->Text() << "); the module before it ("
+                         << before->second.Model << " " << before->second.Serial << ") is in "
+                         << before->first << ": fleet restore " << target << " --rev " << before->first
+                         << Qt::endl;
     }
     TCliProgress progress(o, Io);
     TRestoreOptions options;
@@ -346,6 +368,8 @@ QString CheckFleet(TCliOptions& o) {
     }
     if (!o.Since.isEmpty() && action != QLatin1String("diff"))
         return QStringLiteral("--since goes with diff only");
+    if (!o.Rev.isEmpty() && action != QLatin1String("restore"))
+        return QStringLiteral("--rev goes with restore only");
     if (!o.Db.isEmpty() && action != QLatin1String("backup") && action != QLatin1String("status"))
         return QStringLiteral("--db goes with backup and status only");
     if ((o.DryRun || o.Flash) && action != QLatin1String("restore"))
@@ -370,7 +394,7 @@ TCliCommand MakeFleetCommand() {
     TCliCommand c;
     c.Name = QStringLiteral("fleet");
     c.Synopsis = QStringLiteral("init | backup | diff [--since REV|DATE] | status | restore LINE/ADDRESS "
-                                "--store DIR [--config AGENT.yaml] [options]");
+                                "[--rev REV|DATE] --store DIR [--config AGENT.yaml] [options]");
     c.Summary = QStringLiteral("back up every device of the plant's lines into a git store");
     c.Description = QStringLiteral(
         "The store is a git repository with a configuration document per device at\n"
@@ -384,7 +408,9 @@ TCliCommand MakeFleetCommand() {
         "status    every place with model, serial, last backup and drift in the last backup\n"
         "          (with --db: whether it answers now)\n"
         "restore   puts the stored configuration of LINE/ADDRESS on the device there now, each\n"
-        "          write read back; refused for another model\n"
+        "          write read back; refused for another model; --rev takes an older one (a\n"
+        "          replaced module's, when the new one was backed up since: restore names it)\n"
+        "A running agent holds its lines: release one first (agent-pause LINE).\n"
         "The store must exist as a repository and be writable before any device is asked.");
     c.OperandName = QStringLiteral("ACTION");
     c.RepeatOperand = true;
@@ -421,6 +447,16 @@ TCliCommand MakeFleetCommand() {
              if (v.isEmpty())
                  return QStringLiteral("--since needs a revision or a date");
              o.Since = v;
+             return {};
+         }},
+        {QStringLiteral("rev"), QStringLiteral("REV|DATE"),
+         QStringLiteral("restore: take the place's document from this revision of the store, or\n"
+                        "from the last backup at or before this date (default: the newest)"),
+         false,
+         [](TCliOptions& o, const QString& v) -> QString {
+             if (v.isEmpty())
+                 return QStringLiteral("--rev needs a revision or a date");
+             o.Rev = v;
              return {};
          }},
         {QStringLiteral("db"), QStringLiteral("URL"),

@@ -144,6 +144,40 @@ struct TFleetStore::TPrivate {
         return true;
     }
 
+    // The tree of a revision, or of the newest commit at or before a date ("2026-12-01",
+    // "2026-12-01T08:00"; none before the first commit); false with Error for neither.
+    bool TreeAt(const QString& Rev, TTree& Tree, QString& Error) const {
+        if (TreeOf(Rev, Tree))
+            return true;
+        QDateTime when = QDateTime::fromString(Rev, Qt::ISODate);
+        if (!when.isValid()) {
+            const QDate day = QDate::fromString(Rev, Qt::ISODate);
+            if (day.isValid())
+                when = day.startOfDay();
+        }
+        if (!when.isValid()) {
+            Error = QStringLiteral("%1 is neither a revision of the store nor a date (2026-12-01, "
+                                   "2026-12-01T08:00)")
+                        .arg(Rev);
+            return false;
+        }
+        TWalk walk;
+        git_oid id;
+        if (git_revwalk_new(&walk, Repo) == 0 && git_revwalk_push_head(walk.get()) == 0) {
+            git_revwalk_sorting(walk.get(), GIT_SORT_TIME);
+            while (git_revwalk_next(&id, walk.get()) == 0) {
+                TCommit commit;
+                if (git_commit_lookup(&commit, Repo, &id) == 0 &&
+                    git_commit_time(commit.get()) <= when.toSecsSinceEpoch()) {
+                    git_commit_tree(&Tree, commit.get());
+                    return true;
+                }
+            }
+        }
+        // Before the first commit: an empty tree, where every place is new.
+        return true;
+    }
+
     // The document of the place at Line/Address in Tree: its file name and text.
     bool Find(git_tree* Tree, const QString& Line, int Address, QString& Name, QByteArray& Text) const {
         TEntry entry;
@@ -358,36 +392,10 @@ std::vector<TFleetDrift> TFleetStore::Changes(const QString& Since, QString& Err
     if (!d->Repo || !d->TreeOf(QStringLiteral("HEAD"), head))
         return drifts; // nothing backed up yet
     TTree base;
-    if (Since.isEmpty()) {
+    if (Since.isEmpty())
         d->TreeOf(QStringLiteral("HEAD~1"), base); // the first commit: everything is new
-    } else if (!d->TreeOf(Since, base)) {
-        // A date: the newest commit at or before it.
-        QDateTime when = QDateTime::fromString(Since, Qt::ISODate);
-        if (!when.isValid()) {
-            const QDate day = QDate::fromString(Since, Qt::ISODate);
-            if (day.isValid())
-                when = day.startOfDay();
-        }
-        if (!when.isValid()) {
-            Error = QStringLiteral("%1 is neither a revision of the store nor a date (2026-12-01, "
-                                   "2026-12-01T08:00)")
-                        .arg(Since);
-            return drifts;
-        }
-        TWalk walk;
-        git_oid id;
-        if (git_revwalk_new(&walk, d->Repo) == 0 && git_revwalk_push_head(walk.get()) == 0) {
-            git_revwalk_sorting(walk.get(), GIT_SORT_TIME);
-            while (git_revwalk_next(&id, walk.get()) == 0) {
-                TCommit commit;
-                if (git_commit_lookup(&commit, d->Repo, &id) == 0 &&
-                    git_commit_time(commit.get()) <= when.toSecsSinceEpoch()) {
-                    git_commit_tree(&base, commit.get());
-                    break;
-                }
-            }
-        }
-    }
+    else if (!d->TreeAt(Since, base, Error))
+        return drifts;
     TDiff diff;
     if (git_diff_tree_to_tree(&diff, d->Repo, base.get(), head.get(), nullptr) != 0) {
         Error = GitError(QStringLiteral("cannot compare the store's commits"));
@@ -443,26 +451,64 @@ std::vector<TFleetDrift> TFleetStore::Changes(const QString& Since, QString& Err
     return drifts;
 }
 
-std::optional<TConfigDocument> TFleetStore::Last(const QString& Line, int Address) const {
+std::optional<TConfigDocument> TFleetStore::Last(const QString& Line, int Address, const QString& Rev) const {
     std::lock_guard<std::mutex> lock(d->Lock);
-    TTree head;
+    TTree tree;
     QString name;
     QByteArray text;
-    if (!d->Repo || !d->TreeOf(QStringLiteral("HEAD"), head) ||
-        !d->Find(head.get(), Line, Address, name, text))
+    QString error;
+    if (!d->Repo || !d->TreeAt(Rev.isEmpty() ? QStringLiteral("HEAD") : Rev, tree, error) ||
+        !d->Find(tree.get(), Line, Address, name, text))
         return std::nullopt;
     return DocumentOf(text);
 }
 
-std::optional<TFleetPlace> TFleetStore::PlaceAt(const QString& Line, int Address) const {
+std::optional<TFleetPlace> TFleetStore::PlaceAt(const QString& Line, int Address, const QString& Rev) const {
+    std::lock_guard<std::mutex> lock(d->Lock);
+    TTree tree;
+    QString name;
+    QByteArray text;
+    QString error;
+    if (!d->Repo || !d->TreeAt(Rev.isEmpty() ? QStringLiteral("HEAD") : Rev, tree, error) ||
+        !d->Find(tree.get(), Line, Address, name, text))
+        return std::nullopt;
+    return TFleetPlace::FromPath(name);
+}
+
+bool TFleetStore::Resolve(const QString& Rev, QString& Error) const {
+    std::lock_guard<std::mutex> lock(d->Lock);
+    TTree tree;
+    return d->Repo && d->TreeAt(Rev, tree, Error);
+}
+
+std::optional<std::pair<QString, TFleetPlace>> TFleetStore::Before(const QString& Line, int Address) const {
     std::lock_guard<std::mutex> lock(d->Lock);
     TTree head;
     QString name;
     QByteArray text;
-    if (!d->Repo || !d->TreeOf(QStringLiteral("HEAD"), head) ||
-        !d->Find(head.get(), Line, Address, name, text))
+    if (!d->Repo || !d->TreeOf(QStringLiteral("HEAD"), head) || !d->Find(head.get(), Line, Address, name, text))
         return std::nullopt;
-    return TFleetPlace::FromPath(name);
+    const auto now = TFleetPlace::FromPath(name);
+    TWalk walk;
+    git_oid id;
+    if (!now || git_revwalk_new(&walk, d->Repo) != 0 || git_revwalk_push_head(walk.get()) != 0)
+        return std::nullopt;
+    git_revwalk_sorting(walk.get(), GIT_SORT_TIME);
+    while (git_revwalk_next(&id, walk.get()) == 0) {
+        TCommit commit;
+        TTree tree;
+        if (git_commit_lookup(&commit, d->Repo, &id) != 0 || git_commit_tree(&tree, commit.get()) != 0)
+            continue;
+        if (!d->Find(tree.get(), Line, Address, name, text))
+            continue;
+        const auto then = TFleetPlace::FromPath(name);
+        if (then && (then->Serial != now->Serial || then->Model != now->Model)) {
+            char hex[GIT_OID_HEXSZ + 1] = {};
+            git_oid_tostr(hex, sizeof hex, &id);
+            return std::make_pair(QString::fromLatin1(hex).left(10), *then);
+        }
+    }
+    return std::nullopt;
 }
 
 QDateTime TFleetStore::LastCommitTime() const {

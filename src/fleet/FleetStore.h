@@ -90,9 +90,16 @@ public:
     // "2026-12-01T08:00": the newest commit at or before it) and the newest commit. Empty Since:
     // what the newest commit changed. Error set (and nothing returned) for an unknown revision.
     std::vector<TFleetDrift> Changes(const QString& Since, QString& Error) const;
-    // The newest committed document of a place; nothing when the store has none.
-    std::optional<TConfigDocument> Last(const QString& Line, int Address) const;
-    std::optional<TFleetPlace> PlaceAt(const QString& Line, int Address) const;
+    // The newest committed document of a place (at Rev, a revision or a date as for Changes, when
+    // given); nothing when the store has none there.
+    std::optional<TConfigDocument> Last(const QString& Line, int Address, const QString& Rev = {}) const;
+    std::optional<TFleetPlace> PlaceAt(const QString& Line, int Address, const QString& Rev = {}) const;
+    // Rev names a commit of the store (a revision, or a date with a commit at or before it); false
+    // with Error saying why not.
+    bool Resolve(const QString& Rev, QString& Error) const;
+    // The newest commit in which another module than the newest commit's had the place, and that
+    // module: where the settings of a replaced module are after the new one was backed up.
+    std::optional<std::pair<QString, TFleetPlace>> Before(const QString& Line, int Address) const;
     // When the newest commit was made; invalid for a store without one.
     QDateTime LastCommitTime() const;
     // Every place of the newest commit, in line and address order.
