@@ -1,5 +1,6 @@
 #include "agent/AgentDaemon.h"
 
+#include "agent/AgentFleet.h"
 #include "agent/AgentMetrics.h"
 #include "agent/MqttPublisher.h"
 
@@ -67,6 +68,13 @@ bool TAgentDaemon::Start(QString& Error) {
     if (FMetrics)
         FInventory->OnDatabaseState = [this](bool Up, const QString&) { FMetrics->SetDatabaseUp(Up); };
     FSinks.Add(FInventory.get());
+    FFleet = std::make_unique<TAgentFleet>(FSinks, [this](const QString& Name) { return Line(Name); });
+    // The inventory finds a replaced module on this thread.
+    FInventory->OnReplaced = [this](const TAgentDevice& Device, const QString& Text) {
+        FSinks.ModuleReplaced(Device, Text);
+        if (FFleet)
+            FFleet->Replaced(Device);
+    };
     AgentLog(
         QStringLiteral("agent %1 starting: %2 %3 from %4")
             .arg(FConfig.AgentName)
@@ -74,7 +82,12 @@ bool TAgentDaemon::Start(QString& Error) {
             .arg(FConfig.Lines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines"), FConfig.File));
     for (const TAgentLineConfig& line : FConfig.Lines)
         StartLine(line);
+    FFleet->Configure(FConfig);
     return true;
+}
+
+bool TAgentDaemon::BackupNow() {
+    return FFleet && FFleet->BackupNow();
 }
 
 TAgentLine* TAgentDaemon::Line(const QString& Name) const {
@@ -163,6 +176,8 @@ bool TAgentDaemon::Reload() {
             StartLine(line);
         }
     }
+    if (FFleet)
+        FFleet->Configure(FConfig);
     AgentLog(QStringLiteral("configuration reloaded from %1: %2 %3 changed")
                  .arg(FConfig.File)
                  .arg(changed)
@@ -171,7 +186,7 @@ bool TAgentDaemon::Reload() {
 }
 
 void TAgentDaemon::Stop() {
-    if (FLines.empty() && !FInventory && !FMqtt && !FMetrics)
+    if (FLines.empty() && !FInventory && !FMqtt && !FMetrics && !FFleet)
         return;
     // Every line is asked first, so they wind down together rather than one after the other. The
     // lines go before the publisher: a write's answer refers to it.
@@ -180,10 +195,14 @@ void TAgentDaemon::Stop() {
     for (auto& line : FLines)
         line->Stop();
     FLines.clear();
+    // A backup that was running commits what its lines did, and is told while the sinks are here.
+    FFleet.reset();
     if (FMetrics)
         FMetrics->MqttStatus = nullptr;
-    if (FInventory)
+    if (FInventory) {
         FInventory->OnDatabaseState = nullptr;
+        FInventory->OnReplaced = nullptr;
+    }
     if (FMqtt) {
         FSinks.Remove(FMqtt.get());
         FMqtt->Stop();

@@ -4,6 +4,7 @@
 #include "agent/AgentLine.h"
 #include "agent/AgentSinks.h"
 
+class TAgentFleet;
 class TAgentMetrics;
 class TMqttPublisher;
 
@@ -28,8 +29,13 @@ public:
     // configuration kept; otherwise the lines that changed are restarted, the removed ones
     // stopped and the new ones started. False when the new file was refused.
     bool Reload();
-    // Stops every line and writes what the inventory still has pending.
+    // Stops every line, commits a backup that was running and writes what the inventory still has
+    // pending.
     void Stop();
+    // Backs every line up into the configuration's store now (SIGUSR1); false when there is no
+    // store or a backup is running.
+    bool BackupNow();
+    TAgentFleet* Fleet() const { return FFleet.get(); }
 
     const TAgentConfig& Config() const { return FConfig; }
     // Where publishers and metrics add themselves before Start.
@@ -52,6 +58,7 @@ private:
     std::unique_ptr<TAgentMetrics> FMetrics;
     std::unique_ptr<TMqttPublisher> FMqtt;
     std::vector<std::unique_ptr<TAgentLine>> FLines;
+    std::unique_ptr<TAgentFleet> FFleet;
 };
 
 // Every field of two line configurations is the same: the line need not be restarted.

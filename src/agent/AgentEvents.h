@@ -46,6 +46,27 @@ struct TAgentWriteResult {
     double Value = 0; // Done: the value read back after the write
 };
 
+// A device whose stored configuration changed between two backups of the fleet's store.
+struct TAgentDrift {
+    QString Line;
+    int Address = 0;
+    QString Model;
+    QString Serial;
+    QString Replaced;    // the serial number of the module that was there before; empty: the same one
+    QStringList Changes; // "channel 2 range: 4..20 mA -> 0..10 V", a line per setting
+    QString Rev;         // the store's commit that has it
+};
+
+// What a scheduled backup of every line did.
+struct TAgentBackup {
+    bool Committed = false; // the store took a commit (of what was backed up, even if not all)
+    int BackedUp = 0;
+    int Changed = 0;
+    int Missed = 0;
+    QString Text; // the commit's message, or why nothing was committed
+    QString Rev;
+};
+
 // What a line reports. Every member has an empty default; a sink overrides what it needs.
 class TAgentSink {
 public:
@@ -60,4 +81,15 @@ public:
     virtual void Exchange(const QString& Line, int Address, TAgentExchange Outcome, int Tries, double Ms) {}
     // The line was released to a person (Paused) or taken back.
     virtual void LinePaused(const QString& Line, bool Paused) {}
+
+    // Told on the agent's main thread, by the fleet's backup and the inventory:
+    // A backup ended.
+    virtual void BackupDone(const TAgentBackup& Backup) {}
+    // A device's settings differ from its previous backup (or another module took its place).
+    virtual void ConfigDrift(const TAgentDrift& Drift) {}
+    // Another module of the same place than the inventory knew: Text "module replaced (serial 1250
+    // -> 1301)".
+    virtual void ModuleReplaced(const TAgentDevice& Device, const QString& Text) {}
+    // The stored configuration of the place was put on a replaced module (Ok), or could not be.
+    virtual void Restored(const QString& Line, int Address, bool Ok, const QString& Text) {}
 };

@@ -1,5 +1,6 @@
 #include "agent/AgentMetrics.h"
 
+#include <QDateTime>
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QLocale>
@@ -192,7 +193,49 @@ QByteArray TAgentMetrics::Render() const {
         Header(Out, "dvv_database_up", "gauge", "1 while the inventory database takes writes.");
         Out += "dvv_database_up " + QByteArray::number(DatabaseUp) + '\n';
     }
+
+    // Every line counts from 0, so that a rate over the counter starts when the line does.
+    const auto PerLine = [&](const char* Name, const char* Help, const std::map<QString, quint64>& Counts) {
+        Header(Out, Name, "counter", Help);
+        std::map<QString, quint64> All = Counts;
+        for (const auto& [Line, Open] : Lines)
+            All.try_emplace(Line, 0);
+        for (const auto& [Line, Count] : All)
+            Out += QByteArray(Name) + "{line=\"" + Escaped(Line, true) + "\"} " + QByteArray::number(Count) + '\n';
+    };
+    PerLine("dvv_config_changed_total",
+            "Devices whose settings differed from their previous backup in the configuration store.", Drifts);
+    PerLine("dvv_module_replaced_total", "Modules found at a place where another module was known.", Replaced);
+    if (HaveBackup) {
+        Header(Out, "dvv_backup_devices", "gauge", "Devices of the last configuration backup, by outcome.");
+        Out += "dvv_backup_devices{outcome=\"backed_up\"} " + QByteArray::number(LastBackup.BackedUp) + '\n';
+        Out += "dvv_backup_devices{outcome=\"changed\"} " + QByteArray::number(LastBackup.Changed) + '\n';
+        Out += "dvv_backup_devices{outcome=\"missed\"} " + QByteArray::number(LastBackup.Missed) + '\n';
+        if (LastBackupTime > 0) {
+            Header(Out, "dvv_backup_last_commit_timestamp_seconds", "gauge",
+                   "When the configuration store last took a backup's commit.");
+            Out += "dvv_backup_last_commit_timestamp_seconds " + QByteArray::number(LastBackupTime) + '\n';
+        }
+    }
     return Out;
+}
+
+void TAgentMetrics::BackupDone(const TAgentBackup& Backup) {
+    std::lock_guard Lock(Mutex);
+    HaveBackup = true;
+    LastBackup = Backup;
+    if (Backup.Committed)
+        LastBackupTime = QDateTime::currentSecsSinceEpoch();
+}
+
+void TAgentMetrics::ConfigDrift(const TAgentDrift& Drift) {
+    std::lock_guard Lock(Mutex);
+    ++Drifts[Drift.Line];
+}
+
+void TAgentMetrics::ModuleReplaced(const TAgentDevice& Device, const QString&) {
+    std::lock_guard Lock(Mutex);
+    ++Replaced[Device.Line];
 }
 
 bool TAgentMetrics::ParseListen(const QString& Text, QHostAddress& Address, quint16& Port, QString& Error) {

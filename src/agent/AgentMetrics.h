@@ -38,6 +38,9 @@ public:
     void DeviceState(const QString& Line, int Address, bool Online) override;
     void Value(const TAgentValue& Value) override;
     void Exchange(const QString& Line, int Address, TAgentExchange Outcome, int Tries, double Ms) override;
+    void BackupDone(const TAgentBackup& Backup) override;
+    void ConfigDrift(const TAgentDrift& Drift) override;
+    void ModuleReplaced(const TAgentDevice& Device, const QString& Text) override;
 
     // The daemon's own parts. The MQTT series appear once MqttStatus is assigned (MQTT configured);
     // it is asked at each rendering, on the thread that renders.
@@ -75,6 +78,11 @@ private:
     std::map<TDeviceKey, TDevice> Devices;
     std::map<TChannelKey, TChannel> Channels;
     int DatabaseUp = -1; // not told yet
+    std::map<QString, quint64> Drifts;   // per line: devices whose stored settings changed
+    std::map<QString, quint64> Replaced; // per line: modules found in another's place
+    bool HaveBackup = false;
+    TAgentBackup LastBackup;
+    qint64 LastBackupTime = 0; // seconds since the epoch of the last committed backup
 
     std::unique_ptr<QHttpServer> Server;
 };

@@ -27,11 +27,11 @@ TAgentSignals::TAgentSignals() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     FOk = sigaction(SIGTERM, &action, nullptr) == 0 && sigaction(SIGINT, &action, nullptr) == 0 &&
-          sigaction(SIGHUP, &action, nullptr) == 0;
+          sigaction(SIGHUP, &action, nullptr) == 0 && sigaction(SIGUSR1, &action, nullptr) == 0;
 }
 
 TAgentSignals::~TAgentSignals() {
-    for (int s : {SIGTERM, SIGINT, SIGHUP})
+    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGUSR1})
         std::signal(s, SIG_DFL);
     FNotifier.reset();
     for (int& fd : Pair) {
@@ -44,16 +44,23 @@ TAgentSignals::~TAgentSignals() {
 void TAgentSignals::Read() {
     char bytes[16];
     ssize_t n;
-    bool stop = false, reload = false;
+    bool stop = false, reload = false, backup = false;
     while ((n = ::read(Pair[0], bytes, sizeof bytes)) > 0)
         for (ssize_t i = 0; i < n; ++i) {
             if (bytes[i] == SIGHUP)
                 reload = true;
+            else if (bytes[i] == SIGUSR1)
+                backup = true;
             else
                 stop = true;
         }
-    if (stop && OnStop)
-        OnStop();
-    else if (reload && OnReload)
+    if (stop) {
+        if (OnStop)
+            OnStop();
+        return;
+    }
+    if (reload && OnReload)
         OnReload();
+    if (backup && OnBackup)
+        OnBackup();
 }

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-// SIGTERM, SIGINT and SIGHUP as events of the main loop: the handler only writes the signal's
+// SIGTERM, SIGINT, SIGHUP and SIGUSR1 as events of the main loop: the handler only writes the signal's
 // number to a socket pair, which a notifier reads on the main thread.
 class TAgentSignals : public QObject {
     Q_OBJECT
@@ -16,6 +16,7 @@ public:
 
     std::function<void()> OnStop;   // SIGTERM, SIGINT
     std::function<void()> OnReload; // SIGHUP
+    std::function<void()> OnBackup; // SIGUSR1: back the lines up into the store now
 
 private:
     void Read();

@@ -53,6 +53,30 @@ void TAgentSinks::LinePaused(const QString& Line, bool Paused) {
         s->LinePaused(Line, Paused);
 }
 
+void TAgentSinks::BackupDone(const TAgentBackup& Backup) {
+    QReadLocker lock(&FLock);
+    for (TAgentSink* s : FSinks)
+        s->BackupDone(Backup);
+}
+
+void TAgentSinks::ConfigDrift(const TAgentDrift& Drift) {
+    QReadLocker lock(&FLock);
+    for (TAgentSink* s : FSinks)
+        s->ConfigDrift(Drift);
+}
+
+void TAgentSinks::ModuleReplaced(const TAgentDevice& Device, const QString& Text) {
+    QReadLocker lock(&FLock);
+    for (TAgentSink* s : FSinks)
+        s->ModuleReplaced(Device, Text);
+}
+
+void TAgentSinks::Restored(const QString& Line, int Address, bool Ok, const QString& Text) {
+    QReadLocker lock(&FLock);
+    for (TAgentSink* s : FSinks)
+        s->Restored(Line, Address, Ok, Text);
+}
+
 void AgentLog(const QString& Text) {
     static QMutex mutex;
     const QByteArray line = Text.toUtf8() + '\n';
@@ -109,6 +133,23 @@ void TAgentLogSink::DeviceState(const QString& Line, int Address, bool Online) {
 void TAgentLogSink::LinePaused(const QString& Line, bool Paused) {
     AgentLog(Paused ? QStringLiteral("%1: line released to a person").arg(Line)
                     : QStringLiteral("%1: line taken back").arg(Line));
+}
+
+void TAgentLogSink::BackupDone(const TAgentBackup& Backup) {
+    AgentLog(Backup.Committed ? QStringLiteral("%1 (commit %2)").arg(Backup.Text, Backup.Rev.left(10))
+                              : QStringLiteral("fleet backup not committed: %1").arg(Backup.Text));
+}
+
+void TAgentLogSink::ConfigDrift(const TAgentDrift& Drift) {
+    const QString place = QStringLiteral("%1/%2 %3 %4").arg(Drift.Line).arg(Drift.Address).arg(Drift.Model, Drift.Serial);
+    if (!Drift.Replaced.isEmpty())
+        AgentLog(QStringLiteral("%1: stored in place of serial %2").arg(place, Drift.Replaced));
+    for (const QString& change : Drift.Changes)
+        AgentLog(QStringLiteral("%1: %2").arg(place, change));
+}
+
+void TAgentLogSink::Restored(const QString& Line, int Address, bool Ok, const QString& Text) {
+    AgentLog(QStringLiteral("%1/%2: %3%4").arg(Line).arg(Address).arg(Ok ? QString() : QStringLiteral("not restored: "), Text));
 }
 
 namespace {

@@ -29,6 +29,10 @@ public:
     void Value(const TAgentValue& Value) override;
     void Exchange(const QString& Line, int Address, TAgentExchange Outcome, int Tries, double Ms) override;
     void LinePaused(const QString& Line, bool Paused) override;
+    void BackupDone(const TAgentBackup& Backup) override;
+    void ConfigDrift(const TAgentDrift& Drift) override;
+    void ModuleReplaced(const TAgentDevice& Device, const QString& Text) override;
+    void Restored(const QString& Line, int Address, bool Ok, const QString& Text) override;
 
 private:
     QReadWriteLock FLock;
@@ -36,14 +40,18 @@ private:
 };
 
 // One line on stderr (which journald keeps) for each event a person watching the plant cares
-// about: a line opened or lost, a device found, lost or back, a line paused. Polls and values are
-// not logged. A line that keeps failing to open with the same error is logged once.
+// about: a line opened or lost, a device found, lost or back, a line paused, a backup, a drift, a
+// restore (a replaced module is logged by the inventory, which finds it). Polls and values are not
+// logged. A line that keeps failing to open with the same error is logged once.
 class TAgentLogSink : public TAgentSink {
 public:
     void LineState(const QString& Line, bool Open, const QString& Error) override;
     void DeviceFound(const TAgentDevice& Device) override;
     void DeviceState(const QString& Line, int Address, bool Online) override;
     void LinePaused(const QString& Line, bool Paused) override;
+    void BackupDone(const TAgentBackup& Backup) override;
+    void ConfigDrift(const TAgentDrift& Drift) override;
+    void Restored(const QString& Line, int Address, bool Ok, const QString& Text) override;
 
 private:
     QMutex FMutex;

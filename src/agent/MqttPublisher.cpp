@@ -137,6 +137,27 @@ QByteArray TMqttPublisher::InfoJson(const TAgentDevice& Device) {
     return Out;
 }
 
+QByteArray TMqttPublisher::DriftJson(const TAgentDrift& Drift) {
+    QByteArray Out = "{\"model\":";
+    AppendJsonString(Out, Drift.Model);
+    Out += ",\"serial\":";
+    AppendJsonString(Out, Drift.Serial);
+    if (!Drift.Replaced.isEmpty()) {
+        Out += ",\"replaced_serial\":";
+        AppendJsonString(Out, Drift.Replaced);
+    }
+    Out += ",\"changes\":[";
+    for (qsizetype i = 0; i < Drift.Changes.size(); ++i) {
+        if (i)
+            Out += ',';
+        AppendJsonString(Out, Drift.Changes[i]);
+    }
+    Out += "],\"rev\":";
+    AppendJsonString(Out, Drift.Rev);
+    Out += '}';
+    return Out;
+}
+
 bool TMqttPublisher::ParseNumber(const QByteArray& Payload, double& Value) {
     const QByteArray Text = Payload.trimmed().toLower();
     if (Text == "true") {
@@ -324,6 +345,45 @@ void TMqttPublisher::Value(const TAgentValue& Value) {
 
 void TMqttPublisher::LinePaused(const QString& Line, bool Paused) {
     Send(Prefix + '/' + Line.toUtf8() + "/paused", Paused ? "true" : "false", 0, true, true);
+}
+
+void TMqttPublisher::BackupDone(const TAgentBackup& Backup) {
+    QByteArray Out = QByteArray("{\"committed\":") + (Backup.Committed ? "true" : "false") +
+                     ",\"backed_up\":" + QByteArray::number(Backup.BackedUp) +
+                     ",\"changed\":" + QByteArray::number(Backup.Changed) +
+                     ",\"missed\":" + QByteArray::number(Backup.Missed) + ",\"text\":";
+    AppendJsonString(Out, Backup.Text);
+    Out += ",\"rev\":";
+    AppendJsonString(Out, Backup.Rev);
+    Out += ",\"time\":";
+    AppendJsonString(Out, QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    Out += '}';
+    Send(Prefix + "/_agent/" + AgentName + "/backup", Out, 1, true, true);
+}
+
+// Events go out once, with QoS 1; one that finds the broker away is in the log and the store.
+void TMqttPublisher::ConfigDrift(const TAgentDrift& Drift) {
+    Send(Prefix + '/' + Drift.Line.toUtf8() + '/' + QByteArray::number(Drift.Address) + "/drift",
+         DriftJson(Drift), 1, false, false);
+}
+
+void TMqttPublisher::ModuleReplaced(const TAgentDevice& Device, const QString& Text) {
+    QByteArray Out = "{\"model\":";
+    AppendJsonString(Out, Device.Model);
+    Out += ",\"serial\":";
+    AppendJsonString(Out, Device.Serial);
+    Out += ",\"text\":";
+    AppendJsonString(Out, QStringLiteral("%1/%2: %3").arg(Device.Line).arg(Device.Address).arg(Text));
+    Out += '}';
+    Send(Prefix + '/' + Device.Line.toUtf8() + '/' + QByteArray::number(Device.Address) + "/replaced", Out, 1,
+         false, false);
+}
+
+void TMqttPublisher::Restored(const QString& Line, int Address, bool Ok, const QString& Text) {
+    QByteArray Out = QByteArray("{\"result\":") + (Ok ? "\"done\"" : "\"failed\"") + ",\"text\":";
+    AppendJsonString(Out, Text);
+    Out += '}';
+    Send(Prefix + '/' + Line.toUtf8() + '/' + QByteArray::number(Address) + "/restore", Out, 1, false, false);
 }
 
 void TMqttPublisher::ConnectCallback(mosquitto*, void* Self, int Rc) {

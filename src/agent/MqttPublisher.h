@@ -80,10 +80,17 @@ public:
     void DeviceState(const QString& Line, int Address, bool Online) override;
     void Value(const TAgentValue& Value) override;
     void LinePaused(const QString& Line, bool Paused) override;
+    // Events of the configuration store and the inventory: PREFIX/LINE/ADDRESS/drift, …/replaced,
+    // …/restore, and the last backup retained on PREFIX/_agent/NAME/backup.
+    void BackupDone(const TAgentBackup& Backup) override;
+    void ConfigDrift(const TAgentDrift& Drift) override;
+    void ModuleReplaced(const TAgentDevice& Device, const QString& Text) override;
+    void Restored(const QString& Line, int Address, bool Ok, const QString& Text) override;
 
     // The payload texts, for the tests and the documentation.
     static QByteArray ValueJson(const TAgentValue& Value);
     static QByteArray InfoJson(const TAgentDevice& Device);
+    static QByteArray DriftJson(const TAgentDrift& Drift);
     // "0.5", "1", "-2e3", "true"/"false", a JSON number; false for anything else.
     static bool ParseNumber(const QByteArray& Payload, double& Value);
 

@@ -19,7 +19,8 @@ const char* const kUsage =
     "\n"
     "Watches the lines of a plant named in FILE: finds their devices, polls them and reports to\n"
     "MQTT, metrics and the inventory database. Runs until SIGTERM or SIGINT; SIGHUP reads FILE\n"
-    "again (a file that does not pass is logged and the running configuration kept).\n"
+    "again (a file that does not pass is logged and the running configuration kept); SIGUSR1\n"
+    "backs every line up into the configuration store of its backup: section now.\n"
     "\n"
     "  --config FILE  the configuration (an explained example: dovuvavarovod-agent.yaml in\n"
     "                 /usr/share/doc/dovuvavarovod/examples)\n"
@@ -91,6 +92,7 @@ int main(int argc, char* argv[]) {
     TAgentDaemon daemon(std::move(config));
     stopSignals.OnStop = [&] { QCoreApplication::quit(); };
     stopSignals.OnReload = [&] { daemon.Reload(); };
+    stopSignals.OnBackup = [&] { daemon.BackupNow(); };
     if (!daemon.Start(error)) {
         err << "dovuvavarovod-agent: " << error << Qt::endl;
         return kExitFailed;

@@ -14,36 +14,6 @@
 
 namespace {
 
-// A command-line emulator left running on Path.
-class TEmulatorRun {
-public:
-    TEmulatorRun(const QString& Path, const QString& Devices) {
-        FProcess.start(QStringLiteral(DVV_CLI_PATH),
-                       {QStringLiteral("emulate"), QStringLiteral("--port"), Path,
-                        QStringLiteral("--devices"), Devices, QStringLiteral("--line-time"),
-                        QStringLiteral("--baud"), QStringLiteral("115200")});
-        QElapsedTimer t;
-        t.start();
-        while (!FOut.contains(QLatin1String("emulating")) && t.elapsed() < 10000 &&
-               FProcess.state() != QProcess::NotRunning) {
-            FProcess.waitForReadyRead(100);
-            FOut += QString::fromUtf8(FProcess.readAllStandardOutput());
-        }
-    }
-    ~TEmulatorRun() {
-        FProcess.terminate();
-        if (!FProcess.waitForFinished(3000)) {
-            FProcess.kill();
-            FProcess.waitForFinished();
-        }
-    }
-    bool Ready() const { return FOut.contains(QLatin1String("emulating")); }
-
-private:
-    QProcess FProcess;
-    QString FOut;
-};
-
 QJsonObject Json(const QByteArray& Payload) {
     return QJsonDocument::fromJson(Payload).object();
 }
@@ -63,7 +33,8 @@ TEST(AgentEndToEnd, ValuesGoToTheBrokerHealthToMetricsAndAnAllowedWriteSwitchesT
     ASSERT_TRUE(broker.Start(error)) << error.toStdString();
     TPtyBridge line;
     ASSERT_TRUE(line.Ok());
-    TEmulatorRun emulator(line.PathB(), QStringLiteral("KVD-AIK-BUS,KVD-DIO-BUS"));
+    TCliEmulator emulator(line.PathB(), QStringLiteral("KVD-AIK-BUS,KVD-DIO-BUS"),
+                          {QStringLiteral("--line-time"), QStringLiteral("--baud"), QStringLiteral("115200")});
     ASSERT_TRUE(emulator.Ready());
 
     QTemporaryDir dir;

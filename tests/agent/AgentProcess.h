@@ -1,17 +1,16 @@
 #pragma once
 
+#include "../cli/CliProcess.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <csignal>
 
-// The agent and the command-line tool as a plant engineer runs them: separate processes.
-struct TRun {
-    int code = -1; // -1: crashed or still running after 20 s
-    QString out;
-    QString err;
-};
+// The agent and the command-line tool as a plant engineer runs them: separate processes (the
+// command-line program through Cli of CliProcess.h).
+using TRun = TCliRun;
 
 inline TRun RunProgram(const QString& Program, const QStringList& Args) {
     QProcess p;
@@ -30,9 +29,6 @@ inline TRun RunProgram(const QString& Program, const QStringList& Args) {
 
 inline TRun Agent(const QStringList& Args) {
     return RunProgram(QStringLiteral(DVV_AGENT_PATH), Args);
-}
-inline TRun Cli(const QStringList& Args) {
-    return RunProgram(QStringLiteral(DVV_CLI_PATH), Args);
 }
 
 // The agent left running, as systemd runs it; killed at the end when still running.
