@@ -297,6 +297,20 @@ TEST_F(AgentFleet, AReplacedModuleIsReportedAndTheCommandLineRestoresItsPlacesSe
     const TRun inventory = Cli({QStringLiteral("inventory"), QStringLiteral("--json"), QStringLiteral("--db"),
                                 QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("state/inventory.db"))});
     EXPECT_TRUE(inventory.out.contains(QLatin1String("\"previous_serial\":\"1246\""))) << inventory.out.toStdString();
+
+    // With the agent stopped, the command line's status says from the inventory that nothing is
+    // watched online, and its backup asks only the places the inventory and the store know (the
+    // restored setting is the change since the agent's backup).
+    const QString db = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("state/inventory.db"));
+    const TRun status = Fleet({QStringLiteral("status"), QStringLiteral("--db"), db});
+    ASSERT_EQ(status.code, 0) << status.err.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("hall-a/1 +KVD-AIK-BUS +1300 .* offline\n")).match(status.out).hasMatch())
+        << status.out.toStdString();
+    const TRun backup =
+        Fleet({QStringLiteral("backup"), QStringLiteral("--config"), config, QStringLiteral("--db"), db});
+    EXPECT_EQ(backup.code, 0) << backup.err.toStdString();
+    EXPECT_TRUE(backup.out.contains(QLatin1String("2 devices backed up, 1 changed, 0 unreachable")))
+        << backup.out.toStdString();
 }
 
 TEST_F(AgentFleet, WithAutoRestoreTheAgentSetsTheNewModuleUpAlone) {
