@@ -5,6 +5,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliConfig.h"
 #include "cli/CliOutput.h"
+#include "cli/CliSignals.h"
 #include "config/ConfigEngine.h"
 #include "fleet/FleetStore.h"
 #include "model/Line.h"
@@ -15,6 +16,7 @@
 #include <QJsonArray>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <set>
 
 namespace {
@@ -101,11 +103,37 @@ int RunBackup(const TCliOptions& o, TCliIo& Io) {
     }
 
     // A thread per line, each with its own line objects; the store takes their writes in turn.
+    // Ctrl+C stops the lines between devices, and what was backed up is committed.
+    TCliStopSignals signals;
+    std::atomic<bool> stop{false};
+    std::atomic<int> asked{0};
+    int total = 0;
+    for (const TFleetLine& line : lines)
+        total += int(line.Addresses.size());
     std::vector<TFleetLineResult> results(lines.size());
     std::vector<std::unique_ptr<QThread>> threads;
     for (size_t i = 0; i < lines.size(); ++i) {
-        threads.emplace_back(QThread::create([&, i] { results[i] = BackupLine(lines[i], store); }));
+        threads.emplace_back(QThread::create(
+            [&, i] { results[i] = BackupLine(lines[i], store, &stop, [&asked] { ++asked; }); }));
         threads.back()->start();
+    }
+    {
+        TCliProgress progress(o, Io);
+        const auto running = [&] {
+            return std::any_of(threads.begin(), threads.end(), [](const auto& t) { return !t->isFinished(); });
+        };
+        while (running()) {
+            progress.Show(asked, total, QStringLiteral("addresses asked"));
+            if (!stop && signals.Ok() && signals.WaitForStop(100)) {
+                stop = true;
+                progress.Clear();
+                Io.Err() << kProgramName << ": stopping after the devices being read; what was backed up "
+                         << "is committed" << Qt::endl;
+            } else if (stop || !signals.Ok()) {
+                QThread::msleep(100);
+            }
+        }
+        progress.Clear();
     }
     for (auto& thread : threads)
         thread->wait();
@@ -132,6 +160,11 @@ int RunBackup(const TCliOptions& o, TCliIo& Io) {
         for (const auto& [where, why] : r.Missed) {
             complete = false;
             Io.Err() << kProgramName << ": unreachable: " << where << ": " << why << Qt::endl;
+        }
+        if (r.Stopped) {
+            complete = false;
+            Io.Err() << kProgramName << ": line " << r.Line << ": stopped before every address was asked"
+                     << Qt::endl;
         }
     }
     const QString message = FleetCommitMessage(results);

@@ -565,12 +565,22 @@ std::vector<TFleetEntry> TFleetStore::Places(QString& Error) const {
 
 TFleetLineResult BackupDevices(TAccessPoint& AP, const QString& LineName, TTransferProtocol Protocol,
                                const std::vector<int>& Addresses, TFleetStore& Store,
-                               const std::atomic<bool>* Stop) {
+                               const std::atomic<bool>* Stop, const std::function<void()>& Asked) {
     TFleetLineResult result;
     result.Line = LineName;
+    struct TTell {
+        const std::function<void()>& Asked;
+        ~TTell() {
+            if (Asked)
+                Asked();
+        }
+    };
     for (const int address : Addresses) {
-        if (Stop && Stop->load())
+        if (Stop && Stop->load()) {
+            result.Stopped = true;
             break;
+        }
+        const TTell tell{Asked};
         const auto known = Store.PlaceAt(LineName, address);
         const QString where = known ? known->Text() : QStringLiteral("%1/%2").arg(LineName).arg(address);
         TNerixModule probe;
@@ -658,7 +668,8 @@ TFleetRestoreResult RestoreDevice(TAccessPoint& AP, TTransferProtocol Protocol, 
     return result;
 }
 
-TFleetLineResult BackupLine(const TFleetLine& Line, TFleetStore& Store, const std::atomic<bool>* Stop) {
+TFleetLineResult BackupLine(const TFleetLine& Line, TFleetStore& Store, const std::atomic<bool>* Stop,
+                            const std::function<void()>& Asked) {
     TLine line(Line.Options);
     // No window runs on this thread: an exchange waits for its answer in one piece.
     line.Bus().SetOwnThread(true);
@@ -666,13 +677,16 @@ TFleetLineResult BackupLine(const TFleetLine& Line, TFleetStore& Store, const st
         TFleetLineResult result;
         result.Line = Line.Name;
         result.LineError = line.OpenError();
-        for (const int address : Line.Addresses)
+        for (const int address : Line.Addresses) {
             if (const auto known = Store.PlaceAt(Line.Name, address))
                 result.Missed.push_back({known->Text(), result.LineError});
+            if (Asked)
+                Asked();
+        }
         return result;
     }
     TFleetLineResult result =
-        BackupDevices(*line.AP(), Line.Name, Line.Protocol, Line.Addresses, Store, Stop);
+        BackupDevices(*line.AP(), Line.Name, Line.Protocol, Line.Addresses, Store, Stop, Asked);
     line.Close();
     return result;
 }

@@ -127,18 +127,22 @@ struct TFleetLineResult {
     // Places the store knows on this line that did not answer, or devices whose backup failed,
     // with why.
     std::vector<std::pair<QString, QString>> Missed; // ("hall-a/5 KVD-AIK-BUS 1250", why)
+    bool Stopped = false; // asked to stop before every address was asked
 };
 
 // Backs up every device of Addresses that answers on AP and writes it to Store; places the store
 // has on this line and that did not answer are named in Missed. For the agent: call it from the
-// line's own thread, with the line's access point. Stop, when set, ends it between devices.
+// line's own thread, with the line's access point.
+// Stop, when set, ends it between devices; Asked, when given, is called after each address (on
+// this thread), for progress.
 TFleetLineResult BackupDevices(TAccessPoint& AP, const QString& LineName, TTransferProtocol Protocol,
                                const std::vector<int>& Addresses, TFleetStore& Store,
-                               const std::atomic<bool>* Stop = nullptr);
+                               const std::atomic<bool>* Stop = nullptr,
+                               const std::function<void()>& Asked = {});
 // Opens Line's own objects on the calling thread and backs it up (fleet backup runs one per line on
 // a thread each).
 TFleetLineResult BackupLine(const TFleetLine& Line, TFleetStore& Store,
-                            const std::atomic<bool>* Stop = nullptr);
+                            const std::atomic<bool>* Stop = nullptr, const std::function<void()>& Asked = {});
 // What putting a stored configuration on a device did: Error says why nothing (or not all) was
 // written, or is empty when Report.Ok.
 struct TFleetRestoreResult {

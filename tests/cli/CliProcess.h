@@ -56,10 +56,10 @@ public:
     TCliProcess(const TCliProcess&) = delete;
     TCliProcess& operator=(const TCliProcess&) = delete;
     bool Ready() const { return FReady; }
-    // SIGTERM; the exit code, -1 when it did not end normally.
-    int Terminate() {
+    // SIGTERM; the exit code, -1 when it did not end normally within Ms.
+    int Terminate(int Ms = 5000) {
         FProcess.terminate();
-        if (!FProcess.waitForFinished(5000))
+        if (!FProcess.waitForFinished(Ms))
             return -1;
         FOut += QString::fromUtf8(FProcess.readAllStandardOutput());
         FErr += QString::fromUtf8(FProcess.readAllStandardError());
