@@ -8,7 +8,9 @@ xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync 
 xdotool mousemove --window "$main" 176 60 click 1
 sleep 1
 # "Search" (Ctrl+F) opens the search window.
-xdotool key --window "$main" ctrl+f
+# (Sent to the focused window through XTEST: an event sent to a window with --window can leave
+# the key repeating, and the search window's first field fills with "f".)
+xdotool key --clearmodifiers ctrl+f
 sleep 1.5
 search=$(xdotool getactivewindow)
 eval "$(xdotool getwindowgeometry --shell "$search")"
