@@ -14,7 +14,9 @@ endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/dovuvavarovod.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/share/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-install(FILES ${PROJECT_SOURCE_DIR}/data/dovuvavarovod.1 ${CMAKE_BINARY_DIR}/share/man/dovuvavarovod-cli.1
+# The three manual pages, written from the programs' option tables (dvv_docs in src/cli).
+install(FILES ${CMAKE_BINARY_DIR}/share/man/dovuvavarovod.1 ${CMAKE_BINARY_DIR}/share/man/dovuvavarovod-cli.1
+              ${CMAKE_BINARY_DIR}/share/man/dovuvavarovod-agent.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/share/completion/dovuvavarovod-cli
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)

@@ -1,23 +1,13 @@
 #include "cli/CliDocs.h"
 
 #include "cli/CliCommands.h"
+#include "platform/ManPage.h"
 
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 
 namespace {
-
-// Text for man(7): backslashes doubled, hyphens as hyphen-minus (so options can be copied and
-// searched), and a line never starting with a control character.
-QString Roff(QString Text) {
-    Text.replace(QLatin1Char('\\'), QStringLiteral("\\e"));
-    Text.replace(QLatin1Char('-'), QStringLiteral("\\-"));
-    Text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    if (Text.startsWith(QLatin1Char('.')) || Text.startsWith(QLatin1Char('\'')))
-        Text.prepend(QStringLiteral("\\&"));
-    return Text;
-}
 
 // The words an option's value is one of, when its help starts with them ("none|odd|even ...").
 QStringList ValueWords(const TCliOption& Option) {
@@ -33,51 +23,49 @@ bool TakesPath(const TCliOption& Option) {
 } // namespace
 
 QString CliManualPage() {
-    QString t;
-    t += QStringLiteral(".TH DOVUVAVAROVOD\\-CLI 1 \"\" \"dovuvavarovod %1\" \"User Commands\"\n")
-             .arg(DVV_VERSION);
-    // Options and synopses are copied by hand: never hyphenate or stretch them.
-    t += QStringLiteral(".nh\n.ad l\n");
-    t += QStringLiteral(
-        ".SH NAME\n"
-        "dovuvavarovod\\-cli \\- read, write, scan and emulate KVD I/O modules on an RS\\-485 bus\n"
-        ".SH SYNOPSIS\n"
-        ".B dovuvavarovod\\-cli\n.I COMMAND\n[\\fIoptions\\fR]\n.br\n"
-        ".B dovuvavarovod\\-cli\n.I COMMAND\n.B \\-\\-help\n.br\n"
-        ".B dovuvavarovod\\-cli \\-\\-version\n"
-        ".SH DESCRIPTION\n"
-        "The command\\-line companion of \\fBdovuvavarovod\\fR(1). It reaches the devices over a "
-        "serial port (\\fB\\-\\-port\\fR COMn or a device path), a UDP gateway "
-        "(\\fB\\-\\-udp\\fR HOST:PORT) or a TCP serial device server or Modbus TCP gateway "
-        "(\\fB\\-\\-tcp\\fR HOST:PORT, with \\fB\\-\\-mbap\\fR for Modbus TCP), and can "
-        "itself answer on a serial port or a TCP port as a bus of emulated devices. Numbers may be given as "
-        "0x hexadecimal.\n"
-        ".SH COMMANDS\n");
+    TManPage page;
+    page.Name = QStringLiteral("dovuvavarovod-cli");
+    page.Summary = QStringLiteral("read, write, scan and emulate KVD I/O modules on an RS-485 bus");
+    page.Synopsis = {QStringLiteral(".B dovuvavarovod\\-cli\n.I COMMAND\n[\\fIoptions\\fR]"),
+                     QStringLiteral(".B dovuvavarovod\\-cli\n.I COMMAND\n.B \\-\\-help"),
+                     QStringLiteral(".B dovuvavarovod\\-cli \\-\\-help | \\-\\-version")};
+    page.Description = QStringLiteral(
+        "The command-line companion of dovuvavarovod(1). It reaches the devices over a serial port "
+        "(--port COMn or a device path), a UDP gateway (--udp HOST:PORT) or a TCP serial device "
+        "server or Modbus TCP gateway (--tcp HOST:PORT, with --mbap for Modbus TCP), and can itself "
+        "answer on a serial port or a TCP port as a bus of emulated devices. Numbers may be given "
+        "as 0x hexadecimal.");
+    // What the program takes without a command; each command's own options follow under COMMANDS.
+    page.Options = {{QStringLiteral("help"), QString(), QStringLiteral("list the commands (also: help)"),
+                     QStringLiteral("h")},
+                    {QStringLiteral("version"), QString(), QStringLiteral("print the program's version")}};
+    QString commands;
     for (const TCliCommand* c : CliCommands()) {
-        t += QStringLiteral(".SS %1\n").arg(c->Name);
-        t += QStringLiteral(".B dovuvavarovod\\-cli %1\n%2\n.PP\n%3\n")
-                 .arg(c->Name, Roff(c->Synopsis), Roff(c->Description));
+        commands += QStringLiteral(".SS %1\n").arg(c->Name);
+        commands += QStringLiteral(".B dovuvavarovod\\-cli %1\n%2\n.PP\n%3\n")
+                        .arg(c->Name, ManRoff(c->Synopsis), ManRoff(c->Description));
         for (const TCliOption& o : c->Options) {
-            t += QStringLiteral(".TP\n.B \\-\\-%1").arg(Roff(o.Name));
+            commands += QStringLiteral(".TP\n.B \\-\\-%1").arg(ManRoff(o.Name));
             if (!o.Arg.isEmpty())
-                t += QStringLiteral(" \\fI%1\\fR").arg(Roff(o.Arg));
-            t += QLatin1Char('\n') + Roff(o.Help) + (o.Required ? QStringLiteral(" (required)") : QString()) +
-                 QLatin1Char('\n');
+                commands += QStringLiteral(" \\fI%1\\fR").arg(ManRoff(o.Arg));
+            commands += QLatin1Char('\n') + ManRoff(o.Help) +
+                        (o.Required ? QStringLiteral(" (required)") : QString()) + QLatin1Char('\n');
         }
     }
-    t += QStringLiteral(".SH EXIT STATUS\n"
-                        ".TP\n.B 0\ndone\n"
-                        ".TP\n.B 1\nno answer, or a port that cannot be used\n"
-                        ".TP\n.B 2\nbad arguments\n"
-                        ".SH FILES\n"
-                        "COMn names are resolved through the ports folder of the program's configuration, "
-                        "then the fixed table: COM1 to COM16 are /dev/ttyS0 to /dev/ttyS15, COM17 to COM32 "
-                        "/dev/ttyUSB0 to /dev/ttyUSB15, COM33 to COM48 /dev/ttyACM0 to /dev/ttyACM15, COM49 "
-                        "to COM64 /dev/ttyAMA0 to /dev/ttyAMA15. Serial ports need membership of the "
-                        "\\fBdialout\\fR group.\n"
-                        ".SH SEE ALSO\n"
-                        "\\fBdovuvavarovod\\fR(1)\n");
-    return t;
+    page.Sections = {
+        {QStringLiteral("COMMANDS"), commands},
+        {QStringLiteral("EXIT STATUS"), QStringLiteral(".TP\n.B 0\ndone\n"
+                                                       ".TP\n.B 1\nno answer, or a port that cannot be used\n"
+                                                       ".TP\n.B 2\nbad arguments\n")},
+        {QStringLiteral("FILES"),
+         ManRoff(QStringLiteral(
+             "COMn names are resolved through the ports folder of the program's configuration, "
+             "then the fixed table: COM1 to COM16 are /dev/ttyS0 to /dev/ttyS15, COM17 to COM32 "
+             "/dev/ttyUSB0 to /dev/ttyUSB15, COM33 to COM48 /dev/ttyACM0 to /dev/ttyACM15, "
+             "COM49 to COM64 /dev/ttyAMA0 to /dev/ttyAMA15. Serial ports need membership of the "
+             "dialout group."))}};
+    page.SeeAlso = {QStringLiteral("dovuvavarovod"), QStringLiteral("dovuvavarovod-agent")};
+    return ManPageText(page);
 }
 
 QString CliBashCompletion() {

@@ -8,6 +8,7 @@
 #include "sensorbus/ui/WndFramework.h"
 #include "shell/DemoBus.h"
 #include "shell/Dm.h"
+#include "shell/ShellOptions.h"
 #include "shell/ui/ConnectionsTool.h"
 #include "shell/ui/Icons.h"
 #include "shell/ui/InstrumentHooks.h"
@@ -34,43 +35,37 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPointer>
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 int main(int argc, char* argv[]) {
-    // Before the application object: help and version must print on a terminal without a display.
-    const auto given = [&](const char* option) {
-        return std::any_of(argv + 1, argv + argc, [&](const char* a) { return std::strcmp(a, option) == 0; });
-    };
-    if (given("--help") || given("-h")) {
-        std::fputs("usage: dovuvavarovod [--demo]\n"
-                   "       dovuvavarovod --version\n"
-                   "  --demo     try the program on an emulated bus of thirteen modules (COM1, 9600 bit/s,\n"
-                   "             Nerix); your own Options.xml and ports folder are left alone\n"
-                   "  --version  print the program's version\n"
-                   "The command-line tool is dovuvavarovod-cli.\n",
-                   stdout);
-        return 0;
-    }
-    if (given("--version")) {
-        std::fputs("dovuvavarovod " DVV_VERSION "\n", stdout);
-        return 0;
+    // Before the application object: help and version must print on a terminal without a display
+    // (and the toolkit's own options are still in the list, so only these two are looked for).
+    {
+        QStringList raw;
+        for (int i = 1; i < argc; ++i)
+            raw << QString::fromLocal8Bit(argv[i]);
+        const TShellArguments early = ParseShellArguments(raw);
+        if (early.Help) {
+            std::fputs(qPrintable(ShellUsage()), stdout);
+            return 0;
+        }
+        if (early.Version) {
+            std::fputs("dovuvavarovod " DVV_VERSION "\n", stdout);
+            return 0;
+        }
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dovuvavarovod"));
     QApplication::setOrganizationName(QStringLiteral("ZUVO"));
     QApplication::setWindowIcon(ProgramIcon());
-    const QStringList args = QApplication::arguments();
     // The toolkit has taken its own options (-style, -platform ...) out of the list by now.
-    for (const QString& arg : args.mid(1))
-        if (arg != QLatin1String("--demo")) {
-            std::fprintf(stderr, "dovuvavarovod: unknown option \"%s\"\nTry 'dovuvavarovod --help'.\n",
-                         qPrintable(arg));
-            return 2;
-        }
-    const bool demoMode = args.contains(QStringLiteral("--demo"));
+    const TShellArguments arguments = ParseShellArguments(QApplication::arguments().mid(1));
+    if (!arguments.Error.isEmpty()) {
+        std::fprintf(stderr, "dovuvavarovod: %s\nTry 'dovuvavarovod --help'.\n", qPrintable(arguments.Error));
+        return 2;
+    }
+    const bool demoMode = arguments.Demo;
 
     // Start-up order: options, application context, main window. Shutdown runs the other way, and
     // the options, destroyed last, write Options.xml.

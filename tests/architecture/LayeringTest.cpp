@@ -23,6 +23,8 @@ namespace {
 //   - the device profiles only read files, so they sit just above the platform;
 //   - the traffic monitor decodes with the protocols and labels with the profiles;
 //   - shell and cli are the two front ends and never include each other;
+//   - the build's documentation writer (docs) reads the option tables of every program, so it sits
+//     above all of them;
 //   - the plant agent builds on the discovery, the model and the fleet's configuration store below
 //     the front ends, and the command line reads its inventory.
 // Device windows read what they need of the program through the window context of the model, not
@@ -47,6 +49,8 @@ const std::map<QString, int>& Ranks() {
         // the fleet's configuration store backs lines up through the configuration documents; the
         // command line runs it
         {QStringLiteral("fleet"), 6},
+        // the manual pages are written at build time from the option tables of all three programs
+        {QStringLiteral("docs"), 8},
     };
     // clang-format on
     return ranks;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch folder and checks what a user's system would get: the programs
-# run from bin and say their version without a display, the desktop entry validates, the manual
-# pages render without warnings, the completion completes, the icon is there at every size, and all
-# of it still works after the whole prefix is moved elsewhere; the Wireshark dissector is installed
-# where Wireshark loads it.
+# run from bin and say their version without a display, the desktop entry validates, the three manual
+# pages render without warnings and name every option and the user manual, the completion completes,
+# the icon is there at every size, and all of it still works after the whole prefix is moved
+# elsewhere; the Wireshark dissector is installed where Wireshark loads it.
 #   check-install.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -16,7 +16,7 @@ DESTDIR="$tmp/root" cmake --install "$build" --prefix /opt/dvv >"$tmp/install.lo
 prefix="$tmp/root/opt/dvv"
 
 for f in bin/dovuvavarovod bin/dovuvavarovod-cli share/applications/dovuvavarovod.desktop \
-         share/man/man1/dovuvavarovod.1 share/man/man1/dovuvavarovod-cli.1 \
+         share/man/man1/dovuvavarovod.1 share/man/man1/dovuvavarovod-cli.1 share/man/man1/dovuvavarovod-agent.1 \
          share/bash-completion/completions/dovuvavarovod-cli bin/dovuvavarovod-agent \
          share/doc/dovuvavarovod/examples/dovuvavarovod-agent.yaml lib/systemd/system/dovuvavarovod-agent.service; do
     [ -e "$prefix/$f" ] || fail "$f is not installed"
@@ -88,11 +88,19 @@ grep -q '^Categories=.*Development;.*Electronics;' "$prefix/share/applications/d
     fail "desktop entry categories"
 
 if command -v man >/dev/null; then
-    for page in dovuvavarovod dovuvavarovod-cli; do
+    for page in dovuvavarovod dovuvavarovod-cli dovuvavarovod-agent; do
         out=$(MANWIDTH=100 LC_ALL=C.UTF-8 man --warnings -l "$prefix/share/man/man1/$page.1" 2>"$tmp/man.err") ||
             fail "man -l $page.1"
         [ ! -s "$tmp/man.err" ] || { cat "$tmp/man.err" >&2; fail "man warns about $page.1"; }
         grep -q "SYNOPSIS" <<<"$out" || fail "$page.1 renders no SYNOPSIS"
+        # Each page leads to the user manual, installed and in the program.
+        grep -q "/usr/share/doc/dovuvavarovod/manual/en/index.md" <<<"$out" || fail "$page.1 does not name the manual"
+        grep -q "F1 opens it" <<<"$out" || fail "$page.1 does not mention F1"
+        # Every option the program's --help lists is on its page.
+        for option in $(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$prefix/bin/$page" --help |
+                        sed -n 's/^  \(-[a-z], \)\{0,1\}\(--[a-z][a-z-]*\).*/\2/p'); do
+            grep -q -- "$option" <<<"$out" || fail "$page.1 does not show $option"
+        done
     done
     out=$(MANWIDTH=100 LC_ALL=C.UTF-8 man -l "$prefix/share/man/man1/dovuvavarovod-cli.1")
     for word in read write info settings scan emulate monitor profiles --address --devices --save; do
