@@ -50,7 +50,7 @@ const std::map<QString, int>& Ranks() {
         // command line runs it
         {QStringLiteral("fleet"), 6},
         // the manual pages are written at build time from the option tables of all three programs
-        {QStringLiteral("docs"), 8},
+        {QStringLiteral("docs"), 9},
     };
     // clang-format on
     return ranks;
