@@ -87,7 +87,11 @@ dvv_search_all() {
   xdotool key ctrl+f
   id=$(dvv_wait_window "^$(dvv_pick 'Device detection' 'Пошук пристроїв')\$" 10) || return 1
   dvv_activate "$id"
-  # The focus starts in "Start address": Tab to "End address", then two Tabs to "Search all devices".
+  # "Initial address" (the same place in both languages), Tab to "Last address", then two Tabs to
+  # "Search all devices".
+  dvv_click "$id" 300 105
+  dvv_keys ctrl+a
+  dvv_type 1
   dvv_keys Tab ctrl+a
   dvv_type "$last"
   dvv_keys Tab Tab space
@@ -109,6 +113,54 @@ dvv_select_row() {
   xdotool mousemove --window "$DVV_MAIN_WINDOW" 100 $((107 + ($1 - 1) * 18)) click 1
   sleep 0.3
 }
+
+# dvv_menu_click N I: open menu N of the main window and click its I-th item (1 = the first,
+# disabled and hidden items counted as the menu shows them).
+dvv_menu_click() {
+  dvv_menu "$1"
+  xdotool mousemove --window "$DVV_MAIN_WINDOW" $(($(dvv_menu_x "$1") + 40)) $((32 + 22 * ($2 - 1))) click 1
+  sleep 0.6
+}
+
+# The device properties window's title.
+dvv_props_title() { dvv_pick '^Device parameters: ' '^Параметри пристрою: '; }
+
+# dvv_open_device ROW: open the device properties window of row ROW ("Settings" by Enter) and print
+# its id.
+dvv_open_device() {
+  dvv_select_row "$1"
+  xdotool key Return
+  dvv_wait_window "$(dvv_props_title)" 15
+}
+
+# dvv_new_window BEFORE [SECONDS]: print the id of a visible window that is not in the list BEFORE
+# (the output of dvv_windows taken earlier), waiting for it (default 15 s).
+dvv_windows() { xdotool search --onlyvisible --name '.' 2>/dev/null | sort; }
+dvv_new_window() {
+  local before=$1 limit=${2:-15} i id
+  for ((i = 0; i < limit * 10; i++)); do
+    id=$(comm -13 <(echo "$before") <(dvv_windows) | tail -1)
+    [ -n "$id" ] && { sleep 0.5; echo "$id"; return 0; }
+    sleep 0.1
+  done
+  echo "drive: no new window within $limit s" >&2
+  return 1
+}
+
+# dvv_open_object PROPS K: open the K-th row of the "Objects" page of the properties window PROPS
+# (Enter on it) and print the id of the window that opens.
+dvv_open_object() {
+  local props=$1 k=$2 i before
+  dvv_activate "$props"
+  dvv_click "$props" 60 183
+  for ((i = 1; i < k; i++)); do xdotool key Down; done
+  before=$(dvv_windows)
+  xdotool key Return
+  dvv_new_window "$before" 15
+}
+
+# dvv_flash_page PROPS: show the "Flash memory" page of the properties window.
+dvv_flash_page() { dvv_activate "$1"; dvv_click "$1" 140 136; }
 
 # dvv_fullscreen: save the whole screen instead of the active window.
 dvv_fullscreen() { echo fullscreen >"$DVV_SHOT_MODE"; }
