@@ -268,18 +268,32 @@ def self_test(manual):
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
 
+    def complete(root):
+        # The self-test proves the check, not the manual: a page of the layout that is not written
+        # yet gets a stub, so that the breakers below start from a manual without faults.
+        for lang in LANGS:
+            os.makedirs(os.path.join(root, lang), exist_ok=True)
+            for page in PAGES:
+                path = os.path.join(root, lang, page + ".md")
+                if not os.path.exists(path):
+                    write(path, "# %s\n" % page)
+
     breakers = [break_link, break_anchor, break_picture, add_unused_picture, change_heading_level,
                 drop_heading, remove_page, wrong_language_picture]
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
         clean = os.path.join(tmp, "clean")
         shutil.copytree(manual, clean)
-        if check(clean):
+        complete(clean)
+        faults = check(clean)
+        if faults:
+            for f in faults:
+                print("self-test: %s" % f, file=sys.stderr)
             print("self-test: the manual itself has faults; run the check first", file=sys.stderr)
             return 1
         for breaker in breakers:
             root = os.path.join(tmp, breaker.__name__)
-            shutil.copytree(manual, root)
+            shutil.copytree(clean, root)
             breaker(root)
             found = check(root)
             if found:
