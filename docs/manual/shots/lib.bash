@@ -2,8 +2,22 @@
 #
 # scripts/screenshots starts the demo, moves its main window to the top left corner of the screen,
 # switches it to $DVV_LANG and then runs a drive script with DISPLAY, DVV_LANG (en|uk),
-# DVV_SHOT_MODE and DVV_MAIN_WINDOW (the main window's id) set. The script ends with the window to
-# show active (or calls dvv_fullscreen) and exits 0; dvv_fail stops it with a message.
+# DVV_SHOT_MODE, DVV_MAIN_WINDOW (the main window's id) and DVV_WORK_DIR (the program's working
+# folder, where its file dialogs start) set. The script ends with the window to show active (or
+# calls dvv_fullscreen) and exits 0; dvv_fail stops it with a message.
+#
+# A typical drive script:
+#
+#   . "$DVV_SHOT_LIB"
+#   dvv_connect                                   # "Bus" -> "Connection"
+#   dvv_search_all 13 >/dev/null || dvv_fail "the search did not run"
+#   dvv_close_search || dvv_fail "the search window did not close"
+#   props=$(dvv_open_device 7) || dvv_fail "no properties window"    # row 7 of the list
+#   win=$(dvv_open_object "$props" 5) || dvv_fail "no channel window" # its fifth object
+#   dvv_activate "$win"
+#
+# Escape in the main window ends the program (it is the "Exit" shortcut): send Escape only to a
+# dialog that has the focus.
 #
 # Menus and dialogs are driven with the keyboard wherever the program allows it, so that the same
 # script works in both languages; only the menu bar's titles are clicked, at their places in each
