@@ -1,0 +1,10 @@
+# The input window of the eight-channel KVD-AIK8-BUS, first input.
+. "$DVV_SHOT_LIB"
+dvv_connect
+dvv_search_all 13 >/dev/null || dvv_fail "the search did not run"
+dvv_close_search || dvv_fail "the search window did not close"
+props=$(dvv_open_device 2) || dvv_fail "no properties window"
+sleep 1
+win=$(dvv_open_object "$props" 1) || dvv_fail "no input window"
+sleep 2
+dvv_activate "$win"
