@@ -4,6 +4,7 @@
 #include "files/ui/FileMgrDlg.h"
 #include "options/AdminOptions.h"
 #include "options/OptionsDm.h"
+#include "platform/HelpManual.h"
 #include "sensorbus/ui/SensorBusForm.h"
 #include "sensorbus/ui/WndFramework.h"
 #include "shell/DemoBus.h"
@@ -31,6 +32,7 @@
 #include "views/sensors/ui/SMDlg.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QPointer>
@@ -46,16 +48,32 @@ int main(int argc, char* argv[]) {
     };
     if (given("--help") || given("-h")) {
         std::fputs("usage: dovuvavarovod [--demo]\n"
-                   "       dovuvavarovod --version\n"
-                   "  --demo     try the program on an emulated bus of thirteen modules (COM1, 9600 bit/s,\n"
-                   "             Nerix); your own Options.xml and ports folder are left alone\n"
-                   "  --version  print the program's version\n"
+                   "       dovuvavarovod --version | --manual-path\n"
+                   "  --demo         try the program on an emulated bus of thirteen modules (COM1, 9600 bit/s,\n"
+                   "                 Nerix); your own Options.xml and ports folder are left alone\n"
+                   "  --version      print the program's version\n"
+                   "  --manual-path  print the folder of the user manual that F1 shows (exit status 1, and\n"
+                   "                 the folders looked in, when there is none)\n"
                    "The command-line tool is dovuvavarovod-cli.\n",
                    stdout);
         return 0;
     }
     if (given("--version")) {
         std::fputs("dovuvavarovod " DVV_VERSION "\n", stdout);
+        return 0;
+    }
+    if (given("--manual-path")) {
+        // Found from the program's own place, as F1 finds it; no display needed.
+        QCoreApplication core(argc, argv);
+        const QStringList candidates = ManualFolderCandidates();
+        const QString folder = FindManualFolder(candidates);
+        if (folder.isEmpty()) {
+            std::fprintf(stderr, "dovuvavarovod: the user manual was not found; looked in:\n");
+            for (const QString& c : candidates)
+                std::fprintf(stderr, "  %s\n", qPrintable(QDir::toNativeSeparators(c)));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(QDir::toNativeSeparators(folder)));
         return 0;
     }
     QApplication app(argc, argv);
