@@ -5,6 +5,7 @@
 #include "platform/HelpManual.h"
 #include "platform/HelpTopics.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -329,10 +330,13 @@ QString THelpWindow::CurrentSlug() const {
 }
 
 QString THelpWindow::HeadingAtTop() const {
-    // The first heading whose top is not above the view's top.
-    const QTextCursor top = Browser->cursorForPosition(QPoint(0, 0));
-    for (QTextBlock b = top.block(); b.isValid(); b = b.next())
-        if (b.blockFormat().headingLevel() > 0)
+    // The first heading whose text is not above the view's top (its margin may be).
+    QTextDocument* doc = Browser->document();
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    const int top = Browser->verticalScrollBar()->value();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        if (b.blockFormat().headingLevel() > 0 &&
+            layout->blockBoundingRect(b).top() + b.blockFormat().topMargin() >= top - 1)
             return b.text();
     return {};
 }

@@ -74,7 +74,7 @@ public:
     QString CurrentPage() const;
     QString CurrentPageLanguage() const;
     QString CurrentSlug() const;
-    // The heading the page is scrolled to (the first one at or below the top of the view).
+    // The heading the page is scrolled to: the first one whose text is not above the view's top.
     QString HeadingAtTop() const;
 
     Q_INVOKABLE void UpdateLanguage();
