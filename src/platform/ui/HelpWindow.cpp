@@ -287,6 +287,8 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(next, &QShortcut::activated, this, &THelpWindow::FindNext);
     auto* previous = new QShortcut(QKeySequence::FindPrevious, this);
     connect(previous, &QShortcut::activated, this, &THelpWindow::FindPrevious);
+    // The line edit keeps Alt+Left and Alt+Right for itself; in the find field they still go back and forth.
+    FindEdit->installEventFilter(this);
     Browser->OnMissingPage = [this](const QString& Page, const QStringList& Looked) {
         QStringList shown;
         for (const QString& l : Looked)
@@ -406,6 +408,25 @@ void THelpWindow::Find(bool Backward) {
         Browser->setTextCursor(kept);
         FindState->setText(HelpLanguage().Texts(CurrentLanguage()).NotFound);
     }
+}
+
+bool THelpWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FindEdit &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool back = key->matches(QKeySequence::Back), forward = key->matches(QKeySequence::Forward);
+        if (back || forward) {
+            if (event->type() == QEvent::KeyPress) {
+                if (back)
+                    Browser->backward();
+                else
+                    Browser->forward();
+            }
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void THelpWindow::keyPressEvent(QKeyEvent* event) {

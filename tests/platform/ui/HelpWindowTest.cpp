@@ -157,6 +157,13 @@ TEST(HelpWindow, OpensAPageAtASectionAndLinksNavigateBackAndForth) {
     EXPECT_EQ(w.HeadingAtTop(), QStringLiteral("Discrete inputs"));
     QTest::mouseClick(w.ContentsBtn, Qt::LeftButton);
     EXPECT_EQ(w.CurrentPage(), QStringLiteral("index.md"));
+    // The keys of the way back and forth, from the find field too.
+    QApplication::setActiveWindow(&w);
+    w.FindEdit->setFocus();
+    QTest::keyClick(w.FindEdit, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(w.CurrentPage(), QStringLiteral("channel-windows.md"));
+    QTest::keyClick(w.Browser, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(w.CurrentPage(), QStringLiteral("index.md"));
     EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join(QLatin1Char('\n')).toStdString();
     w.close();
 }
