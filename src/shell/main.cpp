@@ -47,15 +47,16 @@ int main(int argc, char* argv[]) {
         return std::any_of(argv + 1, argv + argc, [&](const char* a) { return std::strcmp(a, option) == 0; });
     };
     if (given("--help") || given("-h")) {
-        std::fputs("usage: dovuvavarovod [--demo]\n"
-                   "       dovuvavarovod --version | --manual-path\n"
-                   "  --demo         try the program on an emulated bus of thirteen modules (COM1, 9600 bit/s,\n"
-                   "                 Nerix); your own Options.xml and ports folder are left alone\n"
-                   "  --version      print the program's version\n"
-                   "  --manual-path  print the folder of the user manual that F1 shows (exit status 1, and\n"
-                   "                 the folders looked in, when there is none)\n"
-                   "The command-line tool is dovuvavarovod-cli.\n",
-                   stdout);
+        std::fputs(
+            "usage: dovuvavarovod [--demo]\n"
+            "       dovuvavarovod --version | --manual-path\n"
+            "  --demo         try the program on an emulated bus of thirteen modules (COM1, 9600 bit/s,\n"
+            "                 Nerix); your own Options.xml and ports folder are left alone\n"
+            "  --version      print the program's version\n"
+            "  --manual-path  print the folder of the user manual that F1 shows (exit status 1, and\n"
+            "                 the folders looked in, when there is none)\n"
+            "The command-line tool is dovuvavarovod-cli.\n",
+            stdout);
         return 0;
     }
     if (given("--version")) {

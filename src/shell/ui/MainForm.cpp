@@ -673,7 +673,8 @@ void TMainForm::actChangeModeExecute() {
     if (OnConfirm) {
         yes = OnConfirm(question);
     } else {
-        QMessageBox box(QMessageBox::Question, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, this);
+        QMessageBox box(QMessageBox::Question, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
+                        this);
         // F1 here tells about the mode (HelpTopicTable).
         box.setObjectName(QStringLiteral("ChangeModeBox"));
         yes = box.exec() == QMessageBox::Yes;

@@ -15,13 +15,13 @@
 #include "model/SensorChannelTexts.h"
 #include "options/AdminOptions.h"
 #include "options/OptionsDm.h"
+#include "platform/ui/HelpWindow.h"
 #include "shell/ConnectionTest.h"
 #include "shell/Dm.h"
 #include "shell/ui/AuxWindows.h"
 #include "shell/ui/ConnectionsTool.h"
 #include "shell/ui/Icons.h"
 #include "shell/ui/TestConnectionChannelDlg.h"
-#include "platform/ui/HelpWindow.h"
 #include "support/LanguageRestored.h"
 #include "support/NerixFrames.h"
 #include "support/PortsFolder.h"
@@ -573,7 +573,8 @@ TEST(MainForm, HelpSaysWhenTheManualIsMissingAndOpensTheContentsOtherwise) {
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
     const QList<QAction*> bar = app.form->menuBar()->actions();
-    const auto question = std::find_if(bar.begin(), bar.end(), [](QAction* a) { return a->text() == QStringLiteral("?"); });
+    const auto question =
+        std::find_if(bar.begin(), bar.end(), [](QAction* a) { return a->text() == QStringLiteral("?"); });
     ASSERT_NE(question, bar.end());
     ASSERT_TRUE((*question)->menu());
     EXPECT_TRUE((*question)->menu()->actions().contains(help));
@@ -584,7 +585,8 @@ TEST(MainForm, HelpSaysWhenTheManualIsMissingAndOpensTheContentsOtherwise) {
     EXPECT_TRUE(said[0].contains(QDir::toNativeSeparators(manual.Folder.path()))) << said[0].toStdString();
     EXPECT_FALSE(app.form->Help().Window() && app.form->Help().Window()->isVisible());
 
-    ASSERT_NO_FATAL_FAILURE(manual.Write(QStringLiteral("en/index.md"), QStringLiteral("# Contents\n\nPages.\n")));
+    ASSERT_NO_FATAL_FAILURE(
+        manual.Write(QStringLiteral("en/index.md"), QStringLiteral("# Contents\n\nPages.\n")));
     help->trigger();
     EXPECT_EQ(said.size(), 1);
     ASSERT_TRUE(app.form->Help().Window());
