@@ -55,9 +55,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -272,4 +275,35 @@ TEST(HelpKeyTable, TheMainWindowShowsTheContentsAndTheDevicePropertiesPartsTheir
     EXPECT_EQ(ShownTopic(p.Main->Help()), QStringLiteral("device-settings.md"));
     EXPECT_TRUE(p.Said.isEmpty()) << p.Said.join(QLatin1Char('\n')).toStdString();
     p.Main->Help().Window()->close();
+}
+
+// The mode switch asks first; F1 in its question tells about the mode, and the help window stays
+// usable beside the question (which blocks every other window of the program).
+TEST(HelpKeyTable, F1InTheModeQuestionOpensTheLiteModeSection) {
+    TProgram p;
+    p.Main->show();
+    QString shown;
+    bool answered = false;
+    std::function<void(int)> answer = [&](int Tries) {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box && Tries > 0) {
+            QTimer::singleShot(10, [&, Tries] { answer(Tries - 1); });
+            return;
+        }
+        if (!box)
+            return;
+        PressF1(box);
+        shown = ShownTopic(p.Main->Help());
+        answered = true;
+        box->button(QMessageBox::No)->click();
+    };
+    QTimer::singleShot(10, [&] { answer(300); });
+    const bool lite = p.Admin().LiteVersion();
+    p.Main->actChangeModeExecute();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(shown, QStringLiteral("flash-and-lite.md#lite-mode"));
+    EXPECT_EQ(p.Admin().LiteVersion(), lite) << "\"No\" leaves the mode";
+    EXPECT_TRUE(p.Said.isEmpty()) << p.Said.join(QLatin1Char('\n')).toStdString();
+    if (p.Main->Help().Window())
+        p.Main->Help().Window()->close();
 }
