@@ -4,13 +4,10 @@ include(GNUInstallDirs)
 install(TARGETS dovuvavarovod dovuvavarovod-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Data the program looks up beside its own bin folder (../share/dovuvavarovod), so a moved prefix
-# still finds it.
+# still finds it. (The user manual: cmake/Manual.cmake.)
 set(DVV_DATA_DIR ${CMAKE_INSTALL_DATADIR}/dovuvavarovod)
 # The device profiles (DB/DevicesXMLProfiles), one per family the emulator offers.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/DB DESTINATION ${DVV_DATA_DIR})
-if(EXISTS ${PROJECT_SOURCE_DIR}/data/Dovuvavarovod.chm)
-    install(FILES ${PROJECT_SOURCE_DIR}/data/Dovuvavarovod.chm DESTINATION ${DVV_DATA_DIR})
-endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/dovuvavarovod.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/share/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)

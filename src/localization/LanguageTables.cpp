@@ -12,6 +12,7 @@
 #include "localization/DiscreteChannelLanguage.h"
 #include "localization/FileMgrLanguage.h"
 #include "localization/FlameLanguage.h"
+#include "localization/HelpLanguage.h"
 #include "localization/InstrumentsLanguage.h"
 #include "localization/ModbusMapLanguage.h"
 #include "localization/OscLanguage.h"
@@ -63,5 +64,6 @@ std::vector<TTableReport> CheckAllLanguageTables() {
     for (TTableReport& r : CheckFlameLanguageTables())
         reports.push_back(std::move(r));
     reports.push_back(CheckTermoFlowLanguageTable());
+    reports.push_back(CheckHelpLanguageTable());
     return reports;
 }

@@ -51,8 +51,8 @@ TTableReport CheckLanguageTable(const char* module, const TLanguageLocalization<
     X(SettingsStopBits) X(SettingsRts) X(SettingsTimeout) X(SettingsLocalEcho) X(SettingsLocalEchoHint) X(RtsLow) \
     X(RtsHigh) X(RtsToggle) X(MsgTimeoutRange) X(ApComPort) X(ApUdpPort) X(PanelLocalEcho) X(MsgEchoDetected)     \
     X(MsgComPortDialout) X(RangesCaption) X(RangesParameter) X(RangesCode) X(RangesRange) X(RangesLow)            \
-    X(RangesHigh) X(RangesUnit) X(AboutCaption) X(AboutVersion) X(AboutText) X(MsgHelpMissing)                   \
-    X(MsgHelpNoViewer) X(PanelNoAnswer) X(HintNoAnswer)
+    X(RangesHigh) X(RangesUnit) X(AboutCaption) X(AboutVersion) X(AboutText) X(PanelNoAnswer)                    \
+    X(HintNoAnswer)
 // clang-format on
 
 struct TMainUnitLanguage : TAppLocalization {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Where the program's data files (device profiles, the help file) are looked for: the working folder
+// Where the program's data files (device profiles) are looked for: the working folder
 // first, so a user's own copy wins, then the folder installed beside the program
 // (<prefix>/share/dovuvavarovod, found from the executable's own place, so a moved prefix works).
 

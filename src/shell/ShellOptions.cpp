@@ -7,6 +7,9 @@ const std::vector<TProgramOption>& ShellOptions() {
                         "Nerix); your own Options.xml and ports folder are left alone")},
         {QStringLiteral("help"), QString(), QStringLiteral("print this text and exit"), QStringLiteral("h")},
         {QStringLiteral("version"), QString(), QStringLiteral("print the program's version and exit")},
+        {QStringLiteral("manual-path"), QString(),
+         QStringLiteral("print the folder of the user manual that F1 shows and exit (exit status 1,\n"
+                        "and the folders looked in, when there is none)")},
     };
     return options;
 }
@@ -26,13 +29,15 @@ TShellArguments ParseShellArguments(const QStringList& Args) {
             r.Help = true;
         else if (o->Name == QLatin1String("version"))
             r.Version = true;
+        else if (o->Name == QLatin1String("manual-path"))
+            r.ManualPath = true;
     }
     return r;
 }
 
 QString ShellUsage() {
     return QStringLiteral("usage: dovuvavarovod [--demo]\n"
-                          "       dovuvavarovod --help | --version\n") +
+                          "       dovuvavarovod --help | --version | --manual-path\n") +
            ProgramOptionsHelp(ShellOptions()) +
            QStringLiteral(
                "The toolkit's own options (-style, -platform ...) are taken too.\n"
@@ -44,7 +49,8 @@ QString ShellManualPage() {
     page.Name = QStringLiteral("dovuvavarovod");
     page.Summary = QStringLiteral("service tool for KVD industrial I/O modules on RS-485 buses");
     page.Synopsis = {QStringLiteral(".B dovuvavarovod\n[\\fB\\-\\-demo\\fR]"),
-                     QStringLiteral(".B dovuvavarovod\n\\fB\\-\\-help\\fR | \\fB\\-\\-version\\fR")};
+                     QStringLiteral(".B dovuvavarovod\n\\fB\\-\\-help\\fR | \\fB\\-\\-version\\fR | "
+                                    "\\fB\\-\\-manual\\-path\\fR")};
     page.Description = QStringLiteral("dovuvavarovod connects the workstation to an RS-485 bus, through a "
                                       "serial port, a UDP gateway or a TCP "
                                       "converter, finds the modules on it, reads and changes the settings of "
@@ -65,6 +71,11 @@ QString ShellManualPage() {
                           ManRoff(QStringLiteral(
                               "Device profiles, in the working folder or else in the installed data folder "
                               "(share/dovuvavarovod beside the program's bin folder).")) +
+                          QStringLiteral("\n.TP\n.I share/doc/dovuvavarovod/manual\n") +
+                          ManRoff(QStringLiteral(
+                              "The user manual that F1 shows in every window (English and Ukrainian pages), "
+                              "beside the program's bin folder; the environment variable DVV_MANUAL_DIR names "
+                              "another folder instead.")) +
                           QStringLiteral("\n.PP\n") +
                           ManRoff(QStringLiteral(
                               "Serial ports need membership of the dialout group (sudo usermod -aG dialout "

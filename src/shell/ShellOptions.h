@@ -14,6 +14,7 @@ struct TShellArguments {
     bool Demo = false;
     bool Help = false;
     bool Version = false;
+    bool ManualPath = false;
     QString Error; // the first argument that is not the program's, as the message says it
 };
 

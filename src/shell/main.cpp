@@ -4,6 +4,7 @@
 #include "files/ui/FileMgrDlg.h"
 #include "options/AdminOptions.h"
 #include "options/OptionsDm.h"
+#include "platform/HelpManual.h"
 #include "sensorbus/ui/SensorBusForm.h"
 #include "sensorbus/ui/WndFramework.h"
 #include "shell/DemoBus.h"
@@ -32,6 +33,7 @@
 #include "views/sensors/ui/SMDlg.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QPointer>
@@ -39,8 +41,8 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
-    // Before the application object: help and version must print on a terminal without a display
-    // (and the toolkit's own options are still in the list, so only these two are looked for).
+    // Before the application object: help, version and the manual's folder must print on a terminal
+    // without a display (the toolkit's own options are still in the list, so only these are looked for).
     {
         QStringList raw;
         for (int i = 1; i < argc; ++i)
@@ -52,6 +54,20 @@ int main(int argc, char* argv[]) {
         }
         if (early.Version) {
             std::fputs("dovuvavarovod " DVV_VERSION "\n", stdout);
+            return 0;
+        }
+        if (early.ManualPath) {
+            // Found from the program's own place, as F1 finds it; no display needed.
+            QCoreApplication core(argc, argv);
+            const QStringList candidates = ManualFolderCandidates();
+            const QString folder = FindManualFolder(candidates);
+            if (folder.isEmpty()) {
+                std::fprintf(stderr, "dovuvavarovod: the user manual was not found; looked in:\n");
+                for (const QString& c : candidates)
+                    std::fprintf(stderr, "  %s\n", qPrintable(QDir::toNativeSeparators(c)));
+                return 1;
+            }
+            std::printf("%s\n", qPrintable(QDir::toNativeSeparators(folder)));
             return 0;
         }
     }

@@ -3,7 +3,8 @@
 # run from bin and say their version without a display, the desktop entry validates, the three manual
 # pages render without warnings and name every option and the user manual, the completion completes,
 # the icon is there at every size, and all of it still works after the whole prefix is moved
-# elsewhere; the Wireshark dissector is installed where Wireshark loads it.
+# elsewhere; the Wireshark dissector is installed where Wireshark loads it; the user manual is
+# installed and the moved program finds it.
 #   check-install.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -127,4 +128,26 @@ grep -q "^folder: $tmp/moved/share/dovuvavarovod/DB/DevicesXMLProfiles$" <<<"$ou
 grep -q "^KVD-AIK-BUS  objects 5  spaces 6" <<<"$out" || fail "profiles does not list KVD-AIK-BUS: $out"
 grep -q "^10 profiles$" <<<"$out" || fail "profiles found $(tail -1 <<<"$out")"
 [ ! -s "$tmp/profiles.err" ] || { cat "$tmp/profiles.err" >&2; fail "profiles warns"; }
+
+# The user manual: every page and picture of docs/manual (not the drive scripts that make the
+# pictures) under share/doc/dovuvavarovod/manual, where the moved program finds it from its own place.
+src=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+manual="$tmp/moved/share/doc/dovuvavarovod/manual"
+if [ -f "$src/docs/manual/en/index.md" ]; then
+    (cd "$src/docs/manual" && find . -path ./shots -prune -o -type f \( -name '*.md' -o -name '*.png' -o -name '*.jpg' \
+        -o -name '*.svg' \) -print | sort) >"$tmp/manual.src"
+    [ -d "$manual" ] || fail "the manual is not installed in share/doc/dovuvavarovod/manual"
+    (cd "$manual" && find . -type f | sort) >"$tmp/manual.installed"
+    diff "$tmp/manual.src" "$tmp/manual.installed" >&2 || fail "the installed manual's files are not docs/manual's"
+    cmp -s "$src/docs/manual/en/index.md" "$manual/en/index.md" || fail "the installed en/index.md differs"
+    got=$(env -u DVV_MANUAL_DIR "$tmp/moved/bin/dovuvavarovod" --manual-path) ||
+        fail "dovuvavarovod --manual-path finds no manual in the moved prefix"
+    [ "$got" = "$manual" ] || fail "the manual was found in $got, not in $manual"
+else
+    # A tree without the manual installs none, and the program says where it looked.
+    if out=$(env -u DVV_MANUAL_DIR "$tmp/moved/bin/dovuvavarovod" --manual-path 2>&1); then
+        fail "--manual-path found a manual in $out"
+    fi
+    grep -qF "$manual" <<<"$out" || fail "--manual-path does not name $manual: $out"
+fi
 echo "installed layout OK"

@@ -16,8 +16,8 @@
 #include "measurement/ui/OscMainDlg.h"
 #include "model/DeviceRegister.h"
 #include "options/AdminOptions.h"
-#include "platform/DataFolder.h"
-#include "platform/Launcher.h"
+#include "platform/HelpTopics.h"
+#include "platform/ui/HelpWindow.h"
 #include "platform/ui/WindowSupport.h"
 #include "shell/Dm.h"
 #include "shell/ui/AuxWindows.h"
@@ -30,8 +30,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -87,12 +85,8 @@ TMainForm::TMainForm(TDm& Dm, TAdminOptions& Options, QWidget* parent)
     DeviceList->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     DeviceList->setItemDelegate(new TGridDelegate(DeviceList));
     DeviceList->installEventFilter(this);
-    FLauncher = new TLauncher(this);
-    FLauncher->OnFailed = [this](const QString& path, const QString&) {
-        Message(MainUnitLanguage()
-                    .Texts(FDm.CurrentLanguage())
-                    .MsgHelpNoViewer.arg(QDir::toNativeSeparators(path)));
-    };
+    // F1 in every window of the program, from the start.
+    FHelp = std::make_unique<THelp>();
     setCentralWidget(DeviceList);
     setStatusBar(new QStatusBar(this));
 
@@ -191,6 +185,8 @@ void TMainForm::BuildActions() {
     actTraffic->setShortcut(Qt::Key_F2);
     actTraffic->setShortcutContext(Qt::ApplicationShortcut);
     actHelp = make(TToolIcon::Help, &TMainForm::actHelpExecute);
+    // Shown in the menu; the key itself is the help's in every window (THelp), which opens the page
+    // of the window it is pressed in.
     actHelp->setShortcut(Qt::Key_F1);
     actAbout = make(TToolIcon::About, &TMainForm::actAboutExecute);
     actOrderProducts = new QAction(this);
@@ -242,7 +238,6 @@ void TMainForm::BuildActions() {
         FLanguagesMenu->addAction(a);
     FHelpMenu = bar->addMenu(QStringLiteral("?"));
     FHelpMenu->addAction(actHelp);
-    actHelp->setVisible(false);
     FHelpMenu->addSeparator();
     FHelpMenu->addAction(actAbout);
 
@@ -674,8 +669,16 @@ void TMainForm::actChangeModeExecute() {
     const QString question = FOptions.LiteVersion()
                                  ? t.MsgEnableAdvanced
                                  : t.MsgEnableLite + QStringLiteral("\n\n") + t.MsgFlashUnavailable;
-    const bool yes = OnConfirm ? OnConfirm(question)
-                               : QMessageBox::question(this, windowTitle(), question) == QMessageBox::Yes;
+    bool yes = false;
+    if (OnConfirm) {
+        yes = OnConfirm(question);
+    } else {
+        QMessageBox box(QMessageBox::Question, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
+                        this);
+        // F1 here tells about the mode (HelpTopicTable).
+        box.setObjectName(QStringLiteral("ChangeModeBox"));
+        yes = box.exec() == QMessageBox::Yes;
+    }
     if (!yes)
         return;
     FOptions.SetLiteVersion(!FOptions.LiteVersion());
@@ -698,18 +701,8 @@ void TMainForm::actShowRangesListExecute() {
 }
 
 void TMainForm::actHelpExecute() {
-    // The working folder's copy first, then the one installed with the program.
-    const QString name = QStringLiteral("Dovuvavarovod.chm");
-    QString path = FindDataPath(name, QDir::currentPath());
-    if (path.isEmpty()) {
-        path = QDir::current().filePath(name);
-        Message(MainUnitLanguage()
-                    .Texts(FDm.CurrentLanguage())
-                    .MsgHelpMissing.arg(QDir::toNativeSeparators(path)));
-        return;
-    }
-    // A failure to open it arrives later, from the launcher.
-    FLauncher->Open(path);
+    // "?" → "Help": the manual's contents, whatever has the focus.
+    FHelp->ShowTopic(kHelpContents, this);
 }
 
 void TMainForm::actAboutExecute() {

@@ -16,7 +16,7 @@ class TCustomConnectionConfig;
 class TDm;
 class TEmulatorForm;
 class TEmulatorStatsForm;
-class TLauncher;
+class THelp;
 class TTcpPortConnection;
 class TTrafficAttachDockDM;
 class TTrafficDlg;
@@ -60,6 +60,8 @@ public:
     // whole run.
     TTrafficDlg& TrafficDlg() { return *FTraffic; }
     TTrafficAttachDockDM& TrafficDock() { return *FTrafficDock; }
+    // The program's help: the help window and F1 in every window.
+    THelp& Help() { return *FHelp; }
     // The generator, tester and remote contact of the emulated devices.
     TVirtualInstruments& Instruments() { return *FInstruments; }
 
@@ -156,5 +158,5 @@ private:
     bool FActivated = false;
     bool FLite = false;
     QString FApplicationTitle;
-    TLauncher* FLauncher = nullptr;
+    std::unique_ptr<THelp> FHelp;
 };

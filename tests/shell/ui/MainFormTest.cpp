@@ -15,6 +15,7 @@
 #include "model/SensorChannelTexts.h"
 #include "options/AdminOptions.h"
 #include "options/OptionsDm.h"
+#include "platform/ui/HelpWindow.h"
 #include "shell/ConnectionTest.h"
 #include "shell/Dm.h"
 #include "shell/ui/AuxWindows.h"
@@ -27,6 +28,7 @@
 #include "support/PtyBridge.h"
 #include "support/ScriptedDevice.h"
 #include "support/TestFiles.h"
+#include "support/TestManual.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -560,28 +562,37 @@ TEST(MainForm, EveryVisibleTextIsUkrainian) {
     EXPECT_EQ(english.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Yes"));
 }
 
-TEST(MainForm, HelpSaysWhenTheFileIsMissingOrCannotBeOpened) {
+TEST(MainForm, HelpSaysWhenTheManualIsMissingAndOpensTheContentsOtherwise) {
     App app;
     app.form->FormActivate();
-    const QString before = QDir::currentPath();
-    QDir::setCurrent(app.folder.path());
-    app.form->actHelpExecute();
-    ASSERT_EQ(app.messages.size(), 1);
-    EXPECT_TRUE(app.messages[0].startsWith(QStringLiteral("The help file is missing")));
-    EXPECT_TRUE(app.messages[0].contains(QStringLiteral("Dovuvavarovod.chm")));
+    TTestManual manual;
+    QStringList said;
+    app.form->Help().OnMessage = [&](const QString& t) { said << t; };
+    // "?" → "Help", with F1 beside it.
+    QAction* help = app.form->actHelp;
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
+    const QList<QAction*> bar = app.form->menuBar()->actions();
+    const auto question =
+        std::find_if(bar.begin(), bar.end(), [](QAction* a) { return a->text() == QStringLiteral("?"); });
+    ASSERT_NE(question, bar.end());
+    ASSERT_TRUE((*question)->menu());
+    EXPECT_TRUE((*question)->menu()->actions().contains(help));
 
-    ASSERT_NO_FATAL_FAILURE(WriteFileBytes(app.folder.filePath(QStringLiteral("Dovuvavarovod.chm")), {}));
-    // A desktop without a viewer: the opener gives up (xdg-open's "no tool found" is exit code 3).
-    qputenv("DOVUVAVAROVOD_OPENER", "false");
-    app.form->actHelpExecute();
-    QElapsedTimer t;
-    t.start();
-    while (app.messages.size() < 2 && t.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    qunsetenv("DOVUVAVAROVOD_OPENER");
-    QDir::setCurrent(before);
-    ASSERT_EQ(app.messages.size(), 2);
-    EXPECT_TRUE(app.messages[1].startsWith(QStringLiteral("The help file could not be opened")));
+    help->trigger();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("The user manual was not found"))) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(QDir::toNativeSeparators(manual.Folder.path()))) << said[0].toStdString();
+    EXPECT_FALSE(app.form->Help().Window() && app.form->Help().Window()->isVisible());
+
+    ASSERT_NO_FATAL_FAILURE(
+        manual.Write(QStringLiteral("en/index.md"), QStringLiteral("# Contents\n\nPages.\n")));
+    help->trigger();
+    EXPECT_EQ(said.size(), 1);
+    ASSERT_TRUE(app.form->Help().Window());
+    EXPECT_TRUE(app.form->Help().Window()->isVisible());
+    EXPECT_EQ(app.form->Help().Window()->CurrentPage(), QStringLiteral("index.md"));
+    app.form->Help().Window()->close();
 }
 
 TEST(MainForm, TheEmulatorIsReachedFromTheServiceMenu) {

@@ -146,6 +146,8 @@ TDevicePropsForm::TDevicePropsForm(TWindowContext& Dm, TAdminOptions& Options, Q
 
     // Flash page.
     FlashPage = new QWidget(this);
+    // Its own page of the manual (HelpTopicTable), as are the configuration file buttons.
+    FlashPage->setObjectName(QStringLiteral("DevicePropsFlashPage"));
     SaveBtn = new QPushButton(FlashPage);
     RestoreBtn = new QPushButton(FlashPage);
     RestoreBtn->hide();
@@ -395,6 +397,7 @@ void TDevicePropsForm::done(int Result) {
         box.button(QMessageBox::Cancel)->setText(Words().Cancel);
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
+        box.setObjectName(QStringLiteral("AskSaveToFlashBox"));
         const int answer = box.exec();
         if (answer == QMessageBox::Discard)
             break;
