@@ -2,7 +2,7 @@
 # Drive script for scripts/screenshots: runs beside the demo (dovuvavarovod --demo) with DISPLAY,
 # DVV_LANG (en|uk) and DVV_SHOT_MODE set; what is active at the end is the picture.
 set -u
-W=$(xdotool search --onlyvisible --name 'Dovuvavarovod' | head -1)
+W=${DVV_MAIN_WINDOW:-$(xdotool search --onlyvisible --name 'Dovuvavarovod' | head -1)}
 menu() { # menu K N: the K-th entry of the main menu bar (0 = Exit), its N-th enabled item
   xdotool windowactivate --sync "$W"; sleep 0.2
   xdotool key alt; sleep 0.2
@@ -17,8 +17,9 @@ search_demo() { # Bus -> Connection, then the search of addresses 1..LAST
   xdotool key Tab ctrl+a; xdotool type "$1"; xdotool key Tab Tab space; sleep $(( $1 / 2 + 1 ))
   xdotool key Escape; sleep 0.5
 }
-# The demo starts in English; "Languages" -> "Українська" for the Ukrainian pictures.
-[ "${DVV_LANG:-en}" = uk ] && menu 4 2
+# The demo starts in English; scripts/screenshots switches the language before this script runs
+# (it sets DVV_MAIN_WINDOW). Run by hand, "Languages" -> "Українська" for the Ukrainian pictures.
+if [ -z "${DVV_MAIN_WINDOW:-}" ] && [ "${DVV_LANG:-en}" = uk ]; then menu 4 2; fi
 # The traffic window after a search of the first five demo modules, the capture stopped and the
 # newest answer selected.
 menu 1 2; sleep 1                                   # Bus -> Connection
