@@ -77,8 +77,8 @@ TEST(ManPages, EachListsExactlyTheOptionsItsProgramsHelpShows) {
     ASSERT_EQ(gui.Code, 0) << gui.Err.toStdString();
     EXPECT_EQ(PageOptions(ShellManualPage()), HelpOptions(gui.Out)) << gui.Out.toStdString();
     EXPECT_EQ(PageOptions(ShellManualPage()),
-              (QStringList{QStringLiteral("--demo"), QStringLiteral("--help"), QStringLiteral("--version"),
-                           QStringLiteral("-h")}));
+              (QStringList{QStringLiteral("--demo"), QStringLiteral("--help"), QStringLiteral("--manual-path"),
+                           QStringLiteral("--version"), QStringLiteral("-h")}));
 
     const TRun agent = Program(QStringLiteral(DVV_AGENT_PATH), {QStringLiteral("--help")});
     ASSERT_EQ(agent.Code, 0) << agent.Err.toStdString();
@@ -119,8 +119,10 @@ TEST(ManPages, TheProgramsTakeTheirTablesOptionsAndNothingElse) {
         const TRun r =
             Program(QStringLiteral(DVV_GUI_PATH), {QStringLiteral("-platform"), QStringLiteral("offscreen"),
                                                    QStringLiteral("--") + o.Name, QStringLiteral("--bogus")});
-        if (o.Name == QLatin1String("help") || o.Name == QLatin1String("version")) {
-            EXPECT_EQ(r.Code, 0) << o.Name.toStdString();
+        if (o.Name == QLatin1String("help") || o.Name == QLatin1String("version") ||
+            o.Name == QLatin1String("manual-path")) {
+            // These answer before anything else is looked at (the manual is found from the build).
+            EXPECT_EQ(r.Code, 0) << o.Name.toStdString() << r.Err.toStdString();
         } else {
             EXPECT_EQ(r.Code, 2);
             EXPECT_TRUE(r.Err.contains(QStringLiteral("unknown option \"--bogus\""))) << r.Err.toStdString();

@@ -130,8 +130,9 @@ TEST(Readme, FitsTwoScreensAndItsLinksLeadSomewhere) {
         EXPECT_TRUE(QFileInfo::exists(Source(target))) << target.toStdString();
     }
     EXPECT_GE(links, 3);
-    EXPECT_TRUE(readme.contains(QStringLiteral("](docs/manual/images/en/tour.png)")));
-    EXPECT_TRUE(QFileInfo::exists(Source(QStringLiteral("docs/manual/shots/tour.sh"))));
+    // The tour's picture is the manual's, remade with it by scripts/screenshots.
+    EXPECT_TRUE(readme.contains(QStringLiteral("](docs/manual/images/en/main-window.png)")));
+    EXPECT_TRUE(QFileInfo::exists(Source(QStringLiteral("docs/manual/shots/main-window.sh"))));
 }
 
 // The table of commands is the program's own list, in its order, one line each.
