@@ -151,6 +151,8 @@ bool TAgentDaemon::Reload() {
                          .arg(old.Name, it == next.Lines.end() ? QStringLiteral("removed")
                                                                : QStringLiteral("changed, restarting")));
             StopLine(old.Name);
+            // What was said of the addresses it no longer watches is taken back.
+            FSinks.Forget(old.Name, it == next.Lines.end() ? nullptr : &it->Addresses);
             ++changed;
         }
     }

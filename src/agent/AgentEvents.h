@@ -82,6 +82,11 @@ public:
     // The line was released to a person (Paused) or taken back.
     virtual void LinePaused(const QString& Line, bool Paused) {}
 
+    // Told on the agent's main thread, after the line stopped: its devices outside Keep (the
+    // whole line, state and all, when Keep is null: the line was removed) are no longer watched,
+    // so what is said of them is taken back.
+    virtual void Forget(const QString& Line, const std::vector<int>* Keep) {}
+
     // Told on the agent's main thread, by the fleet's backup and the inventory:
     // A backup ended.
     virtual void BackupDone(const TAgentBackup& Backup) {}

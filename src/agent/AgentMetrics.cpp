@@ -5,6 +5,7 @@
 #include <QHttpServerResponse>
 #include <QLocale>
 #include <QTcpServer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -231,6 +232,22 @@ void TAgentMetrics::BackupDone(const TAgentBackup& Backup) {
 void TAgentMetrics::ConfigDrift(const TAgentDrift& Drift) {
     std::lock_guard Lock(Mutex);
     ++Drifts[Drift.Line];
+}
+
+void TAgentMetrics::Forget(const QString& Line, const std::vector<int>* Keep) {
+    std::lock_guard Lock(Mutex);
+    const auto Gone = [&](int Address) {
+        return !Keep || std::find(Keep->begin(), Keep->end(), Address) == Keep->end();
+    };
+    for (auto It = Devices.begin(); It != Devices.end();)
+        It = It->first.first == Line && Gone(It->first.second) ? Devices.erase(It) : std::next(It);
+    for (auto It = Channels.begin(); It != Channels.end();)
+        It = std::get<0>(It->first) == Line && Gone(std::get<1>(It->first)) ? Channels.erase(It) : std::next(It);
+    if (!Keep) {
+        Lines.erase(Line);
+        Drifts.erase(Line);
+        Replaced.erase(Line);
+    }
 }
 
 void TAgentMetrics::ModuleReplaced(const TAgentDevice& Device, const QString&) {

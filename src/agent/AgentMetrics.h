@@ -41,6 +41,8 @@ public:
     void BackupDone(const TAgentBackup& Backup) override;
     void ConfigDrift(const TAgentDrift& Drift) override;
     void ModuleReplaced(const TAgentDevice& Device, const QString& Text) override;
+    // Series of devices no longer watched go, so that no collector sees one up that nobody polls.
+    void Forget(const QString& Line, const std::vector<int>* Keep) override;
 
     // The daemon's own parts. The MQTT series appear once MqttStatus is assigned (MQTT configured);
     // it is asked at each rendering, on the thread that renders.

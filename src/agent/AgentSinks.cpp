@@ -77,6 +77,12 @@ void TAgentSinks::Restored(const QString& Line, int Address, bool Ok, const QStr
         s->Restored(Line, Address, Ok, Text);
 }
 
+void TAgentSinks::Forget(const QString& Line, const std::vector<int>* Keep) {
+    QReadLocker lock(&FLock);
+    for (TAgentSink* s : FSinks)
+        s->Forget(Line, Keep);
+}
+
 void AgentLog(const QString& Text) {
     static QMutex mutex;
     const QByteArray line = Text.toUtf8() + '\n';

@@ -33,6 +33,7 @@ public:
     void ConfigDrift(const TAgentDrift& Drift) override;
     void ModuleReplaced(const TAgentDevice& Device, const QString& Text) override;
     void Restored(const QString& Line, int Address, bool Ok, const QString& Text) override;
+    void Forget(const QString& Line, const std::vector<int>* Keep) override;
 
 private:
     QReadWriteLock FLock;

@@ -50,6 +50,12 @@ QString TimeText(const QDateTime& T) {
     return T.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
 }
 
+// A text column is NOT NULL: a device that did not tell its firmware or serial number (a Modbus
+// line reads neither) is stored with an empty text, never with a null one.
+QString Text(const QString& Value) {
+    return Value.isNull() ? QStringLiteral("") : Value;
+}
+
 QDateTime TimeOf(const QString& Text) {
     QDateTime t = QDateTime::fromString(Text, Qt::ISODateWithMs);
     t.setTimeSpec(Qt::UTC);
@@ -284,8 +290,8 @@ bool TInventory::DeviceSeen(const TAgentDevice& Device, TInventoryChange* Change
             q,
             QStringLiteral("INSERT INTO devices (agent, line, address, model, type_code, serial, firmware, "
                            "first_seen, last_seen, online) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-            {d->AgentName, Device.Line, Device.Address, Device.Model, Device.TypeCode, Device.Serial,
-             Device.Firmware, now, now});
+            {d->AgentName, Device.Line, Device.Address, Text(Device.Model), Device.TypeCode, Text(Device.Serial),
+             Text(Device.Firmware), now, now});
     } else {
         const QString model = q.value(0).toString();
         const QString serial = q.value(1).toString();
@@ -307,10 +313,11 @@ bool TInventory::DeviceSeen(const TAgentDevice& Device, TInventoryChange* Change
                            "last_seen = ?, online = 1%1 WHERE agent = ? AND line = ? AND address = ?")
                 .arg(change.Replaced ? QStringLiteral(", first_seen = ?, previous_serial = ?, replaced_at = ?")
                                      : QString()),
-            change.Replaced ? QVariantList{Device.Model, Device.TypeCode, Device.Serial, Device.Firmware, now,
-                                           now, serial, now, d->AgentName, Device.Line, Device.Address}
-                            : QVariantList{Device.Model, Device.TypeCode, Device.Serial, Device.Firmware, now,
-                                           d->AgentName, Device.Line, Device.Address});
+            change.Replaced ? QVariantList{Text(Device.Model), Device.TypeCode, Text(Device.Serial),
+                                           Text(Device.Firmware), now, now, serial, now, d->AgentName, Device.Line,
+                                           Device.Address}
+                            : QVariantList{Text(Device.Model), Device.TypeCode, Text(Device.Serial),
+                                           Text(Device.Firmware), now, d->AgentName, Device.Line, Device.Address});
     }
     if (!ok) {
         d->Rollback();

@@ -299,6 +299,8 @@ void TMqttPublisher::Send(const QByteArray& Topic, const QByteArray& Payload, in
         std::lock_guard Lock(Mutex);
         if (State)
             States[Topic] = Payload;
+        if (Retain)
+            RetainedTopics.insert(Topic);
         int Rc = MOSQ_ERR_NO_CONN;
         if (IsConnected)
             Rc = mosquitto_publish(Client, nullptr, Topic.constData(), static_cast<int>(Payload.size()),
@@ -345,6 +347,9 @@ void TMqttPublisher::Value(const TAgentValue& Value) {
 
 void TMqttPublisher::LinePaused(const QString& Line, bool Paused) {
     Send(Prefix + '/' + Line.toUtf8() + "/paused", Paused ? "true" : "false", 0, true, true);
+    // The port is closed while a person has it; "open" comes again when the line has it back.
+    if (Paused)
+        Send(Prefix + '/' + Line.toUtf8() + "/state", "closed", 0, true, true);
 }
 
 void TMqttPublisher::BackupDone(const TAgentBackup& Backup) {
@@ -384,6 +389,37 @@ void TMqttPublisher::Restored(const QString& Line, int Address, bool Ok, const Q
     AppendJsonString(Out, Text);
     Out += '}';
     Send(Prefix + '/' + Line.toUtf8() + '/' + QByteArray::number(Address) + "/restore", Out, 1, false, false);
+}
+
+void TMqttPublisher::Forget(const QString& Line, const std::vector<int>* Keep) {
+    const QByteArray LinePrefix = Prefix + '/' + Line.toUtf8() + '/';
+    std::vector<QByteArray> Gone;
+    {
+        std::lock_guard Lock(Mutex);
+        for (auto It = RetainedTopics.lower_bound(LinePrefix);
+             It != RetainedTopics.end() && It->startsWith(LinePrefix); ++It) {
+            // PREFIX/LINE/ADDRESS/…: a device's; PREFIX/LINE/state and …/paused: the line's own.
+            const QByteArray Rest = It->mid(LinePrefix.size());
+            bool IsAddress = false;
+            const int Address = Rest.left(Rest.indexOf('/')).toInt(&IsAddress);
+            const bool Kept = Keep && (!IsAddress || std::find(Keep->begin(), Keep->end(), Address) != Keep->end());
+            if (!Kept)
+                Gone.push_back(*It);
+        }
+        for (const QByteArray& Topic : Gone) {
+            RetainedTopics.erase(Topic);
+            States.erase(Topic);
+            Unsent.erase(Topic);
+        }
+    }
+    for (const QByteArray& Topic : Gone)
+        Send(Topic, QByteArray(), 1, true, false);
+    {
+        // The clearing messages themselves need not be remembered.
+        std::lock_guard Lock(Mutex);
+        for (const QByteArray& Topic : Gone)
+            RetainedTopics.erase(Topic);
+    }
 }
 
 void TMqttPublisher::ConnectCallback(mosquitto*, void* Self, int Rc) {
@@ -509,6 +545,9 @@ void TMqttPublisher::SetRequest(const QString& Line, int Address, const QString&
         Log(QStringLiteral("MQTT: write %1 = %2 refused: %3").arg(Where, Quoted(Payload), Reason));
         SendResult(ResultTopic, "refused", Reason, Value, HasValue);
     };
+    // An empty message is how a retained one is cleared at the broker: no write was asked.
+    if (Payload.isEmpty())
+        return;
     // A retained command would be carried out again at every reconnect of the agent, long after
     // whoever sent it has gone: a write must be sent as it is meant, now.
     if (Retained)

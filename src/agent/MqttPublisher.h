@@ -86,6 +86,9 @@ public:
     void ConfigDrift(const TAgentDrift& Drift) override;
     void ModuleReplaced(const TAgentDevice& Device, const QString& Text) override;
     void Restored(const QString& Line, int Address, bool Ok, const QString& Text) override;
+    // Clears the retained messages of the devices no longer watched (an empty retained message
+    // deletes one at the broker), so that no subscriber sees a device "online" that nobody polls.
+    void Forget(const QString& Line, const std::vector<int>* Keep) override;
 
     // The payload texts, for the tests and the documentation.
     static QByteArray ValueJson(const TAgentValue& Value);
@@ -128,4 +131,5 @@ private:
     std::map<QByteArray, QByteArray> States; // the latest state-telling message of each topic
     std::set<QByteArray> Refused;            // topics the client would not take
     std::map<QByteArray, QByteArray> Unsent; // values that waited for a connection, latest only
+    std::set<QByteArray> RetainedTopics;     // every topic a retained message went to
 };

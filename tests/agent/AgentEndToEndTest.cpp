@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -153,4 +154,74 @@ TEST(AgentEndToEnd, ValuesGoToTheBrokerHealthToMetricsAndAnAllowedWriteSwitchesT
     EXPECT_EQ(inventory.code, 0) << inventory.err.toStdString();
     EXPECT_TRUE(inventory.out.contains(QLatin1String("KVD-AIK-BUS"))) << inventory.out.toStdString();
     EXPECT_TRUE(inventory.out.contains(QLatin1String("KVD-DIO-BUS")));
+}
+
+// A line narrowed by a reload, paused and asked with an empty message: what subscribers and
+// collectors see follows what the agent really watches.
+TEST(AgentEndToEnd, WhatIsPublishedFollowsReloadsAndPauses) {
+    TMqttBroker broker;
+    QString error;
+    ASSERT_TRUE(broker.Start(error)) << error.toStdString();
+    TPtyBridge line;
+    ASSERT_TRUE(line.Ok());
+    TCliEmulator emulator(line.PathB(), QStringLiteral("KVD-AIK-BUS,KVD-DIO-BUS"));
+    ASSERT_TRUE(emulator.Ready());
+    QTemporaryDir dir;
+    const quint16 metricsPort = FreeTcpPort();
+    const QString config = dir.filePath(QStringLiteral("agent.yaml"));
+    const auto write = [&](const char* Addresses) {
+        QFile f(config);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("agent: {name: e2e, state_dir: %1}\n"
+                               "mqtt: {url: \"mqtt://127.0.0.1:%2\", prefix: plant}\n"
+                               "metrics: {listen: \"127.0.0.1:%4\"}\n"
+                               "lines:\n"
+                               "  - {name: hall-a, port: %3, addresses: \"%5\", timeout_ms: 60, tries: 1,\n"
+                               "     poll_ms: 200}\n"
+                               "writable: [\"hall-a/2/do*\"]\n")
+                    .arg(dir.filePath(QStringLiteral("state")))
+                    .arg(broker.Port())
+                    .arg(line.PathA())
+                    .arg(metricsPort)
+                    .arg(QString::fromLatin1(Addresses))
+                    .toUtf8());
+    };
+    write("1-3");
+    TMqttSubscriber sub(broker.Port(), "plant/#");
+    ASSERT_TRUE(sub.Connect());
+    TAgentRun agent(config);
+    TMqttMessage m;
+    ASSERT_TRUE(sub.WaitForTopic("plant/hall-a/2/do5", m, 15000)) << agent.Err().toStdString();
+
+    // An empty message on a /set topic is how a retained write is cleared: nothing is asked.
+    sub.Clear();
+    ASSERT_TRUE(Publish(broker.Port(), QStringLiteral("plant/hall-a/2/do5/set"), QString()));
+    EXPECT_FALSE(sub.WaitForTopic("plant/hall-a/2/do5/set/result", m, 1000));
+
+    // Paused, the line says its port is closed; taken back, open.
+    ASSERT_TRUE(Publish(broker.Port(), QStringLiteral("plant/hall-a/pause"), QStringLiteral("1")));
+    EXPECT_TRUE(sub.WaitForTopic("plant/hall-a/state", m, 5000, "closed"));
+    sub.Clear();
+    ASSERT_TRUE(Publish(broker.Port(), QStringLiteral("plant/hall-a/pause"), QStringLiteral("resume")));
+    EXPECT_TRUE(sub.WaitForTopic("plant/hall-a/state", m, 5000, "open"));
+    ASSERT_TRUE(sub.WaitForTopic("plant/hall-a/2/do5", m, 10000));
+
+    // Narrowed to address 1: the second module's retained messages are cleared at the broker and
+    // its series leave the metrics.
+    write("1");
+    agent.Signal(SIGHUP);
+    ASSERT_TRUE(agent.WaitFor(QStringLiteral("configuration reloaded"))) << agent.Err().toStdString();
+    ASSERT_TRUE(sub.WaitForTopic("plant/hall-a/1/ai1", m, 10000));
+    QThread::msleep(500);
+    TMqttSubscriber late(broker.Port(), "plant/hall-a/#");
+    ASSERT_TRUE(late.Connect());
+    EXPECT_TRUE(late.WaitForTopic("plant/hall-a/1/info", m, 5000));
+    EXPECT_TRUE(late.WaitForTopic("plant/hall-a/state", m, 5000, "open"));
+    for (const TMqttMessage& x : late.Messages())
+        EXPECT_FALSE(x.Topic.startsWith("plant/hall-a/2/")) << x.Topic.constData() << " " << x.Payload.constData();
+    const THttpAnswer metrics = Get(metricsPort, QStringLiteral("/metrics"));
+    EXPECT_FALSE(metrics.Body.contains("address=\"2\"")) << metrics.Body.constData();
+    EXPECT_TRUE(metrics.Body.contains("dvv_device_up{line=\"hall-a\",address=\"1\"")) << metrics.Body.constData();
+    agent.Signal(SIGTERM);
+    EXPECT_EQ(agent.Finish(3000), 0) << agent.Err().toStdString();
 }

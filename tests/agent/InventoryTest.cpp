@@ -100,6 +100,13 @@ void CheckReplacementAndStates(const QString& Url) {
     EXPECT_GT(rows[0].FirstSeen, firstSeen);
     EXPECT_GE(rows[0].LastSeen, rows[0].FirstSeen);
 
+    // A device on a Modbus line tells neither its firmware nor its serial number: stored as empty
+    // texts, and the places after it are written too.
+    ASSERT_TRUE(inv->DeviceSeen(Device("hall-m", 1, QString(), "KVD-AIK-BUS", QString()), &change))
+        << inv->LastError().toStdString();
+    ASSERT_TRUE(inv->DeviceSeen(Device("hall-m", 1, QString(), "KVD-AIK-BUS", QString()), &change));
+    EXPECT_FALSE(change.Replaced);
+
     // A module without serial numbers is told apart by its model.
     ASSERT_TRUE(inv->DeviceSeen(Device("hall-a", 6, "", "KVD-DI8"), &change));
     ASSERT_TRUE(inv->DeviceSeen(Device("hall-a", 6, "", "KVD-DO8"), &change));
@@ -108,7 +115,8 @@ void CheckReplacementAndStates(const QString& Url) {
     ASSERT_TRUE(inv->DeviceSeen(Device("hall-b", 1, "77")));
     ASSERT_TRUE(inv->SetOnline("hall-a", 5, false));
     rows = inv->Devices();
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 4u); // hall-a/5, hall-a/6, hall-b/1, hall-m/1
+    EXPECT_EQ(rows[3].Firmware, QStringLiteral(""));
     EXPECT_FALSE(rows[0].Online); // hall-a/5
     EXPECT_TRUE(rows[1].Online);  // hall-a/6
     ASSERT_TRUE(inv->SetAllOffline("hall-a"));
