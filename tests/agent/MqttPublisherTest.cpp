@@ -120,7 +120,7 @@ TEST_F(MqttPublisherTest, ValuesDevicesAndStatesArriveRetainedWithTheirPayloads)
 
     const std::map<QByteArray, QByteArray> Expected{
         {"pfx/_agent/test-agent/state", "online"},
-        {"pfx/hall-a/state", "open"},
+        {"pfx/hall-a/state", "closed"}, // paused: the port is released
         {"pfx/hall-a/5/info", R"({"model":"KVD-AIK-BUS","type_code":33,"serial":"A123","firmware":"1.07",)"
                               R"("channels":["ai1","do4"]})"},
         {"pfx/hall-a/5/state", "online"},
