@@ -219,8 +219,17 @@ void THelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType typ
 }
 
 void THelpBrowser::resizeEvent(QResizeEvent* event) {
+    // The text at the top of the view stays there: the lines flow again and the pictures are fitted
+    // again to the new width, which moves everything below the first of them.
+    const bool atStart = verticalScrollBar()->value() == 0;
+    const int top = cursorForPosition(QPoint(0, 0)).position();
     QTextBrowser::resizeEvent(event);
     FitImages();
+    if (atStart)
+        return;
+    QTextCursor cursor(document());
+    cursor.setPosition(top);
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + cursorRect(cursor).top());
 }
 
 // --- THelpWindow ---

@@ -228,6 +228,46 @@ TEST(HelpWindow, PicturesShowAndWideOnesAreDrawnToTheWindowsWidth) {
     w.close();
 }
 
+// A window made narrower or wider keeps the section the reader is at: the lines flow again and the
+// pictures are fitted again, which moves everything below them.
+TEST(HelpWindow, ResizingKeepsTheSectionAtTheTop) {
+    THelpFixture f;
+    // Paragraphs that wrap, and a wide picture above the section.
+    QString words;
+    for (int i = 0; i < 60; ++i)
+        words += QStringLiteral("word%1 ").arg(i);
+    QString paragraphs;
+    for (int i = 0; i < 12; ++i)
+        paragraphs += words + QStringLiteral("\n\n");
+    f.Manual.Write(QStringLiteral("en/flash-and-lite.md"),
+                   QStringLiteral("# Flash\n\n![Wide](../images/en/wide.png)\n\n") + paragraphs +
+                       QStringLiteral("## Analog outputs\n\n") + paragraphs + paragraphs);
+    ASSERT_TRUE(f.Help.ShowTopic(QStringLiteral("flash-and-lite.md#analog-outputs")));
+    THelpWindow& w = f.Window();
+    QApplication::processEvents();
+    ASSERT_EQ(w.HeadingAtTop(), QStringLiteral("Analog outputs"));
+    // Where the heading's line is in the view, in pixels from its top.
+    const auto headingY = [&] {
+        for (QTextBlock b = w.Browser->document()->begin(); b.isValid(); b = b.next())
+            if (b.text() == QLatin1String("Analog outputs"))
+                return w.Browser->cursorRect(QTextCursor(b)).top();
+        return -1000;
+    };
+    const int before = headingY();
+    EXPECT_LT(std::abs(before), 40);
+    for (const int width : {420, 1500, 700}) {
+        w.resize(width, 500);
+        QApplication::processEvents();
+        EXPECT_LT(std::abs(headingY() - before), 8) << width;
+    }
+    // At the start of a page it stays at the start.
+    w.Browser->setSource(QUrl(QStringLiteral("index.md")));
+    w.resize(500, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(w.Browser->verticalScrollBar()->value(), 0);
+    w.close();
+}
+
 TEST(HelpWindow, FindsInThePageRoundItsEndAndSaysWhenNothingIs) {
     THelpFixture f;
     ASSERT_TRUE(f.Help.ShowTopic(QStringLiteral("channel-windows.md")));
