@@ -120,9 +120,10 @@ bool TAgentFleet::BackupNow() {
     run->Store = store;
     run->Pending = int(FConfig.Lines.size());
     FRun = run;
-    AgentLog(QStringLiteral("fleet: backing %1 %2 up into %3")
-                 .arg(FConfig.Lines.size())
-                 .arg(FConfig.Lines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines"), store->Dir()));
+    AgentLog(
+        QStringLiteral("fleet: backing %1 %2 up into %3")
+            .arg(FConfig.Lines.size())
+            .arg(FConfig.Lines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines"), store->Dir()));
     if (FConfig.Lines.empty()) {
         Complete(*run);
         FRun.reset();
@@ -144,7 +145,8 @@ bool TAgentFleet::BackupNow() {
                 if (--run->Pending > 0)
                     return;
             }
-            QMetaObject::invokeMethod(this, [this, run] { LineDone(run); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, run] { LineDone(run); }, Qt::QueuedConnection);
         };
         auto failed = [done, name, known, store](const QString& Why) {
             TFleetLineResult result;
@@ -272,7 +274,8 @@ void TAgentFleet::Replaced(const TAgentDevice& Device) {
     const int address = Device.Address;
     const QString from = stored->Text();
     auto report = [this, tell](bool Ok, const QString& Text) {
-        QMetaObject::invokeMethod(this, [tell, Ok, Text] { tell(Ok, Text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [tell, Ok, Text] { tell(Ok, Text); }, Qt::QueuedConnection);
     };
     AgentLog(QStringLiteral("%1: putting the stored configuration of %2 on the new module").arg(place, from));
     line->Run(

@@ -307,11 +307,9 @@ private:
     // Waits until Until, a stop, a pause or resume, or a write.
     void WaitUntil(TTime Until) {
         std::unique_lock<std::mutex> lock(FLock);
-        FWake.wait_until(lock, Until,
-                         [&] {
-                             return FStopping.load() || FPaused.load() != FIsPaused || !FWrites.empty() ||
-                                    !FJobs.empty();
-                         });
+        FWake.wait_until(lock, Until, [&] {
+            return FStopping.load() || FPaused.load() != FIsPaused || !FWrites.empty() || !FJobs.empty();
+        });
     }
 
     bool OpenLine() {
@@ -907,7 +905,8 @@ void TAgentLine::SetPaused(bool Paused) {
     d->Wake.notify_all();
 }
 
-void TAgentLine::Run(std::function<void(TAgentLineAccess&)> Job, std::function<void(const QString& Why)> Failed) {
+void TAgentLine::Run(std::function<void(TAgentLineAccess&)> Job,
+                     std::function<void(const QString& Why)> Failed) {
     {
         std::unique_lock<std::mutex> lock(d->Lock);
         if (d->Thread && !d->Stopping) {

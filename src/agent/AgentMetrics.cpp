@@ -202,11 +202,13 @@ QByteArray TAgentMetrics::Render() const {
         for (const auto& [Line, Open] : Lines)
             All.try_emplace(Line, 0);
         for (const auto& [Line, Count] : All)
-            Out += QByteArray(Name) + "{line=\"" + Escaped(Line, true) + "\"} " + QByteArray::number(Count) + '\n';
+            Out += QByteArray(Name) + "{line=\"" + Escaped(Line, true) + "\"} " + QByteArray::number(Count) +
+                   '\n';
     };
     PerLine("dvv_config_changed_total",
             "Devices whose settings differed from their previous backup in the configuration store.", Drifts);
-    PerLine("dvv_module_replaced_total", "Modules found at a place where another module was known.", Replaced);
+    PerLine("dvv_module_replaced_total", "Modules found at a place where another module was known.",
+            Replaced);
     if (HaveBackup) {
         Header(Out, "dvv_backup_devices", "gauge", "Devices of the last configuration backup, by outcome.");
         Out += "dvv_backup_devices{outcome=\"backed_up\"} " + QByteArray::number(LastBackup.BackedUp) + '\n';
@@ -242,7 +244,8 @@ void TAgentMetrics::Forget(const QString& Line, const std::vector<int>* Keep) {
     for (auto It = Devices.begin(); It != Devices.end();)
         It = It->first.first == Line && Gone(It->first.second) ? Devices.erase(It) : std::next(It);
     for (auto It = Channels.begin(); It != Channels.end();)
-        It = std::get<0>(It->first) == Line && Gone(std::get<1>(It->first)) ? Channels.erase(It) : std::next(It);
+        It = std::get<0>(It->first) == Line && Gone(std::get<1>(It->first)) ? Channels.erase(It)
+                                                                            : std::next(It);
     if (!Keep) {
         Lines.erase(Line);
         Drifts.erase(Line);

@@ -79,7 +79,7 @@ private:
     std::map<QString, bool> Lines;
     std::map<TDeviceKey, TDevice> Devices;
     std::map<TChannelKey, TChannel> Channels;
-    int DatabaseUp = -1; // not told yet
+    int DatabaseUp = -1;                 // not told yet
     std::map<QString, quint64> Drifts;   // per line: devices whose stored settings changed
     std::map<QString, quint64> Replaced; // per line: modules found in another's place
     bool HaveBackup = false;

@@ -147,7 +147,8 @@ void TAgentLogSink::BackupDone(const TAgentBackup& Backup) {
 }
 
 void TAgentLogSink::ConfigDrift(const TAgentDrift& Drift) {
-    const QString place = QStringLiteral("%1/%2 %3 %4").arg(Drift.Line).arg(Drift.Address).arg(Drift.Model, Drift.Serial);
+    const QString place =
+        QStringLiteral("%1/%2 %3 %4").arg(Drift.Line).arg(Drift.Address).arg(Drift.Model, Drift.Serial);
     if (!Drift.Replaced.isEmpty())
         AgentLog(QStringLiteral("%1: stored in place of serial %2").arg(place, Drift.Replaced));
     for (const QString& change : Drift.Changes)
@@ -155,7 +156,10 @@ void TAgentLogSink::ConfigDrift(const TAgentDrift& Drift) {
 }
 
 void TAgentLogSink::Restored(const QString& Line, int Address, bool Ok, const QString& Text) {
-    AgentLog(QStringLiteral("%1/%2: %3%4").arg(Line).arg(Address).arg(Ok ? QString() : QStringLiteral("not restored: "), Text));
+    AgentLog(QStringLiteral("%1/%2: %3%4")
+                 .arg(Line)
+                 .arg(Address)
+                 .arg(Ok ? QString() : QStringLiteral("not restored: "), Text));
 }
 
 namespace {

@@ -290,8 +290,8 @@ bool TInventory::DeviceSeen(const TAgentDevice& Device, TInventoryChange* Change
             q,
             QStringLiteral("INSERT INTO devices (agent, line, address, model, type_code, serial, firmware, "
                            "first_seen, last_seen, online) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-            {d->AgentName, Device.Line, Device.Address, Text(Device.Model), Device.TypeCode, Text(Device.Serial),
-             Text(Device.Firmware), now, now});
+            {d->AgentName, Device.Line, Device.Address, Text(Device.Model), Device.TypeCode,
+             Text(Device.Serial), Text(Device.Firmware), now, now});
     } else {
         const QString model = q.value(0).toString();
         const QString serial = q.value(1).toString();
@@ -307,17 +307,19 @@ bool TInventory::DeviceSeen(const TAgentDevice& Device, TInventoryChange* Change
             change.Text = QStringLiteral("firmware changed (%1 -> %2)").arg(firmware, Device.Firmware);
         }
         // A replaced module is new at the place: its first sighting starts again.
-        ok = d->Exec(
-            q,
-            QStringLiteral("UPDATE devices SET model = ?, type_code = ?, serial = ?, firmware = ?, "
-                           "last_seen = ?, online = 1%1 WHERE agent = ? AND line = ? AND address = ?")
-                .arg(change.Replaced ? QStringLiteral(", first_seen = ?, previous_serial = ?, replaced_at = ?")
-                                     : QString()),
-            change.Replaced ? QVariantList{Text(Device.Model), Device.TypeCode, Text(Device.Serial),
-                                           Text(Device.Firmware), now, now, serial, now, d->AgentName, Device.Line,
-                                           Device.Address}
-                            : QVariantList{Text(Device.Model), Device.TypeCode, Text(Device.Serial),
-                                           Text(Device.Firmware), now, d->AgentName, Device.Line, Device.Address});
+        ok =
+            d->Exec(q,
+                    QStringLiteral("UPDATE devices SET model = ?, type_code = ?, serial = ?, firmware = ?, "
+                                   "last_seen = ?, online = 1%1 WHERE agent = ? AND line = ? AND address = ?")
+                        .arg(change.Replaced
+                                 ? QStringLiteral(", first_seen = ?, previous_serial = ?, replaced_at = ?")
+                                 : QString()),
+                    change.Replaced ? QVariantList{Text(Device.Model), Device.TypeCode, Text(Device.Serial),
+                                                   Text(Device.Firmware), now, now, serial, now, d->AgentName,
+                                                   Device.Line, Device.Address}
+                                    : QVariantList{Text(Device.Model), Device.TypeCode, Text(Device.Serial),
+                                                   Text(Device.Firmware), now, d->AgentName, Device.Line,
+                                                   Device.Address});
     }
     if (!ok) {
         d->Rollback();
@@ -379,10 +381,11 @@ std::vector<TInventoryDevice> TInventory::Devices(bool* Ok) {
     QSqlQuery q(d->Db());
     q.setForwardOnly(true);
     if (!d->Exec(
-            q, QStringLiteral("SELECT agent, line, address, model, type_code, serial, firmware, first_seen, "
-                              "last_seen, online%1 FROM devices ORDER BY agent, line, address")
-                   // A database an older agent still runs on is listed without what it lacks.
-                   .arg(d->SchemaVersion >= 2 ? QStringLiteral(", previous_serial, replaced_at") : QString())))
+            q,
+            QStringLiteral("SELECT agent, line, address, model, type_code, serial, firmware, first_seen, "
+                           "last_seen, online%1 FROM devices ORDER BY agent, line, address")
+                // A database an older agent still runs on is listed without what it lacks.
+                .arg(d->SchemaVersion >= 2 ? QStringLiteral(", previous_serial, replaced_at") : QString())))
         return out;
     while (q.next()) {
         TInventoryDevice r;

@@ -402,7 +402,8 @@ void TMqttPublisher::Forget(const QString& Line, const std::vector<int>* Keep) {
             const QByteArray Rest = It->mid(LinePrefix.size());
             bool IsAddress = false;
             const int Address = Rest.left(Rest.indexOf('/')).toInt(&IsAddress);
-            const bool Kept = Keep && (!IsAddress || std::find(Keep->begin(), Keep->end(), Address) != Keep->end());
+            const bool Kept =
+                Keep && (!IsAddress || std::find(Keep->begin(), Keep->end(), Address) != Keep->end());
             if (!Kept)
                 Gone.push_back(*It);
         }

@@ -120,7 +120,8 @@ int RunBackup(const TCliOptions& o, TCliIo& Io) {
     {
         TCliProgress progress(o, Io);
         const auto running = [&] {
-            return std::any_of(threads.begin(), threads.end(), [](const auto& t) { return !t->isFinished(); });
+            return std::any_of(threads.begin(), threads.end(),
+                               [](const auto& t) { return !t->isFinished(); });
         };
         while (running()) {
             progress.Show(asked, total, QStringLiteral("addresses asked"));
@@ -313,7 +314,8 @@ int RunRestore(const TCliOptions& o, TCliIo& Io) {
     if (!document || !place) {
         Io.Fail(o.Rev.isEmpty()
                     ? QStringLiteral("the store %1 has no configuration of %2").arg(o.Store, target)
-                    : QStringLiteral("the store %1 has no configuration of %2 at %3").arg(o.Store, target, o.Rev));
+                    : QStringLiteral("the store %1 has no configuration of %2 at %3")
+                          .arg(o.Store, target, o.Rev));
         return kExitFailed;
     }
     const TFleetLine fleetLine = FleetLineOf(*lineConfig);

@@ -38,9 +38,8 @@ int RunInventory(const TCliOptions& o, TCliIo& Io) {
                           {QStringLiteral("last_seen"), d.LastSeen.toString(Qt::ISODateWithMs)},
                           {QStringLiteral("online"), d.Online},
                           {QStringLiteral("previous_serial"), d.PreviousSerial},
-                          {QStringLiteral("replaced_at"), d.ReplacedAt.isValid()
-                                                               ? d.ReplacedAt.toString(Qt::ISODateWithMs)
-                                                               : QString()}});
+                          {QStringLiteral("replaced_at"),
+                           d.ReplacedAt.isValid() ? d.ReplacedAt.toString(Qt::ISODateWithMs) : QString()}});
         return kExitOk;
     }
     std::vector<QStringList> rows;

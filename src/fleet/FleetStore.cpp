@@ -486,7 +486,8 @@ std::optional<std::pair<QString, TFleetPlace>> TFleetStore::Before(const QString
     TTree head;
     QString name;
     QByteArray text;
-    if (!d->Repo || !d->TreeOf(QStringLiteral("HEAD"), head) || !d->Find(head.get(), Line, Address, name, text))
+    if (!d->Repo || !d->TreeOf(QStringLiteral("HEAD"), head) ||
+        !d->Find(head.get(), Line, Address, name, text))
         return std::nullopt;
     const auto now = TFleetPlace::FromPath(name);
     TWalk walk;
@@ -516,7 +517,8 @@ QDateTime TFleetStore::LastCommitTime() const {
     TObject object;
     if (!d->Repo || git_revparse_single(&object, d->Repo, "HEAD^{commit}") != 0)
         return {};
-    return QDateTime::fromSecsSinceEpoch(git_commit_time(reinterpret_cast<git_commit*>(object.get())), Qt::UTC);
+    return QDateTime::fromSecsSinceEpoch(git_commit_time(reinterpret_cast<git_commit*>(object.get())),
+                                         Qt::UTC);
 }
 
 std::vector<TFleetEntry> TFleetStore::Places(QString& Error) const {
@@ -664,7 +666,8 @@ TFleetRestoreResult RestoreDevice(TAccessPoint& AP, TTransferProtocol Protocol, 
         engine.OnProgress = OnProgress;
     result.Report = engine.Restore(Document, Options);
     if (!result.Report.Ok)
-        result.Error = result.Report.Error.isEmpty() ? QStringLiteral("the restore stopped") : result.Report.Error;
+        result.Error =
+            result.Report.Error.isEmpty() ? QStringLiteral("the restore stopped") : result.Report.Error;
     return result;
 }
 

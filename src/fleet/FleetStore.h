@@ -127,7 +127,7 @@ struct TFleetLineResult {
     // Places the store knows on this line that did not answer, or devices whose backup failed,
     // with why.
     std::vector<std::pair<QString, QString>> Missed; // ("hall-a/5 KVD-AIK-BUS 1250", why)
-    bool Stopped = false; // asked to stop before every address was asked
+    bool Stopped = false;                            // asked to stop before every address was asked
 };
 
 // Backs up every device of Addresses that answers on AP and writes it to Store; places the store
@@ -155,10 +155,10 @@ struct TFleetRestoreResult {
 // flash only when Options.Flash and every write verified). A device that does not answer, or of
 // another model than the document's, gets nothing. For the command line and for a line's thread
 // of the agent.
-TFleetRestoreResult RestoreDevice(TAccessPoint& AP, TTransferProtocol Protocol, int Address,
-                                  const TConfigDocument& Document, const TRestoreOptions& Options,
-                                  const std::function<void(int Done, int Total, const QString& What)>&
-                                      OnProgress = {});
+TFleetRestoreResult
+RestoreDevice(TAccessPoint& AP, TTransferProtocol Protocol, int Address, const TConfigDocument& Document,
+              const TRestoreOptions& Options,
+              const std::function<void(int Done, int Total, const QString& What)>& OnProgress = {});
 
 // "fleet backup: 40 devices backed up, 2 changed, 1 unreachable".
 QString FleetCommitMessage(const std::vector<TFleetLineResult>& Results);

@@ -64,23 +64,24 @@ QString ShellManualPage() {
     page.Options = ShellOptions();
     page.OptionsNote =
         QStringLiteral("The toolkit's own options (such as -style and -platform) are accepted too.");
-    page.Sections = {{QStringLiteral("FILES"),
-                      QStringLiteral(".TP\n.I Options.xml\n") +
-                          ManRoff(QStringLiteral("The program's options, in the working folder.")) +
-                          QStringLiteral("\n.TP\n.I DB/DevicesXMLProfiles\n") +
-                          ManRoff(QStringLiteral(
-                              "Device profiles, in the working folder or else in the installed data folder "
-                              "(share/dovuvavarovod beside the program's bin folder).")) +
-                          QStringLiteral("\n.TP\n.I share/doc/dovuvavarovod/manual\n") +
-                          ManRoff(QStringLiteral(
-                              "The user manual that F1 shows in every window (English and Ukrainian pages), "
-                              "beside the program's bin folder; the environment variable DVV_MANUAL_DIR names "
-                              "another folder instead.")) +
-                          QStringLiteral("\n.PP\n") +
-                          ManRoff(QStringLiteral(
-                              "Serial ports need membership of the dialout group (sudo usermod -aG dialout "
-                              "USER, then log in again).")) +
-                          QLatin1Char('\n')}};
+    page.Sections = {
+        {QStringLiteral("FILES"),
+         QStringLiteral(".TP\n.I Options.xml\n") +
+             ManRoff(QStringLiteral("The program's options, in the working folder.")) +
+             QStringLiteral("\n.TP\n.I DB/DevicesXMLProfiles\n") +
+             ManRoff(
+                 QStringLiteral("Device profiles, in the working folder or else in the installed data folder "
+                                "(share/dovuvavarovod beside the program's bin folder).")) +
+             QStringLiteral("\n.TP\n.I share/doc/dovuvavarovod/manual\n") +
+             ManRoff(QStringLiteral(
+                 "The user manual that F1 shows in every window (English and Ukrainian pages), "
+                 "beside the program's bin folder; the environment variable DVV_MANUAL_DIR names "
+                 "another folder instead.")) +
+             QStringLiteral("\n.PP\n") +
+             ManRoff(
+                 QStringLiteral("Serial ports need membership of the dialout group (sudo usermod -aG dialout "
+                                "USER, then log in again).")) +
+             QLatin1Char('\n')}};
     page.SeeAlso = {QStringLiteral("dovuvavarovod-cli"), QStringLiteral("dovuvavarovod-agent")};
     return ManPageText(page);
 }

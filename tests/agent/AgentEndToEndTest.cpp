@@ -34,8 +34,9 @@ TEST(AgentEndToEnd, ValuesGoToTheBrokerHealthToMetricsAndAnAllowedWriteSwitchesT
     ASSERT_TRUE(broker.Start(error)) << error.toStdString();
     TPtyBridge line;
     ASSERT_TRUE(line.Ok());
-    TCliEmulator emulator(line.PathB(), QStringLiteral("KVD-AIK-BUS,KVD-DIO-BUS"),
-                          {QStringLiteral("--line-time"), QStringLiteral("--baud"), QStringLiteral("115200")});
+    TCliEmulator emulator(
+        line.PathB(), QStringLiteral("KVD-AIK-BUS,KVD-DIO-BUS"),
+        {QStringLiteral("--line-time"), QStringLiteral("--baud"), QStringLiteral("115200")});
     ASSERT_TRUE(emulator.Ready());
 
     QTemporaryDir dir;
@@ -218,10 +219,12 @@ TEST(AgentEndToEnd, WhatIsPublishedFollowsReloadsAndPauses) {
     EXPECT_TRUE(late.WaitForTopic("plant/hall-a/1/info", m, 5000));
     EXPECT_TRUE(late.WaitForTopic("plant/hall-a/state", m, 5000, "open"));
     for (const TMqttMessage& x : late.Messages())
-        EXPECT_FALSE(x.Topic.startsWith("plant/hall-a/2/")) << x.Topic.constData() << " " << x.Payload.constData();
+        EXPECT_FALSE(x.Topic.startsWith("plant/hall-a/2/"))
+            << x.Topic.constData() << " " << x.Payload.constData();
     const THttpAnswer metrics = Get(metricsPort, QStringLiteral("/metrics"));
     EXPECT_FALSE(metrics.Body.contains("address=\"2\"")) << metrics.Body.constData();
-    EXPECT_TRUE(metrics.Body.contains("dvv_device_up{line=\"hall-a\",address=\"1\"")) << metrics.Body.constData();
+    EXPECT_TRUE(metrics.Body.contains("dvv_device_up{line=\"hall-a\",address=\"1\""))
+        << metrics.Body.constData();
     agent.Signal(SIGTERM);
     EXPECT_EQ(agent.Finish(3000), 0) << agent.Err().toStdString();
 }

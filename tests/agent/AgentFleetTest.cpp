@@ -74,7 +74,8 @@ protected:
         ASSERT_TRUE(line.Ok());
         StartEmulator(1246);
         store = dir.filePath(QStringLiteral("store"));
-        const TRun init = Cli({QStringLiteral("fleet"), QStringLiteral("init"), QStringLiteral("--store"), store});
+        const TRun init =
+            Cli({QStringLiteral("fleet"), QStringLiteral("init"), QStringLiteral("--store"), store});
         ASSERT_EQ(init.code, 0) << init.err.toStdString();
     }
     // The modules are taken out (the agent sees them go) and others put in.
@@ -131,11 +132,13 @@ protected:
         return Json(m.Payload);
     }
     TRun Fleet(const QStringList& Args) {
-        return Cli(QStringList{QStringLiteral("fleet")} + Args + QStringList{QStringLiteral("--store"), store});
+        return Cli(QStringList{QStringLiteral("fleet")} + Args +
+                   QStringList{QStringLiteral("--store"), store});
     }
     // The line released by the agent, for the command line to use.
     void Pause(bool Paused) {
-        QStringList args{QStringLiteral("agent-pause"), QStringLiteral("hall-a"), QStringLiteral("--config"), config};
+        QStringList args{QStringLiteral("agent-pause"), QStringLiteral("hall-a"), QStringLiteral("--config"),
+                         config};
         if (!Paused)
             args << QStringLiteral("--resume");
         const TRun r = Cli(args);
@@ -154,9 +157,9 @@ protected:
     }
     // The device at address 1 compared with its stored document, over the line.
     TRun DiffWithStore(const QString& Document) {
-        return Cli({QStringLiteral("diff"), QStringLiteral("--port"), line.PathA(), QStringLiteral("--address"),
-                    QStringLiteral("1"), QStringLiteral("--timeout"), QStringLiteral("60"), QStringLiteral("--in"),
-                    store + QLatin1Char('/') + Document});
+        return Cli({QStringLiteral("diff"), QStringLiteral("--port"), line.PathA(),
+                    QStringLiteral("--address"), QStringLiteral("1"), QStringLiteral("--timeout"),
+                    QStringLiteral("60"), QStringLiteral("--in"), store + QLatin1Char('/') + Document});
     }
 
     TMqttBroker broker;
@@ -193,7 +196,8 @@ TEST_F(AgentFleet, BackupsCommitTheLineAndAChangedSettingIsADriftEventAndAMetric
     EXPECT_EQ(drift.value(QLatin1String("serial")).toString(), QStringLiteral("1246"));
     const QJsonArray changes = drift.value(QLatin1String("changes")).toArray();
     ASSERT_EQ(changes.size(), 1) << m.Payload.constData();
-    EXPECT_EQ(changes[0].toString(), QStringLiteral("channel 2 polynomial: A 0, B 1, C 0 -> A 0.25, B 1, C 0"));
+    EXPECT_EQ(changes[0].toString(),
+              QStringLiteral("channel 2 polynomial: A 0, B 1, C 0 -> A 0.25, B 1, C 0"));
     EXPECT_FALSE(m.Retain);
     // No drift for the module that did not change.
     for (const TMqttMessage& x : sub->Messages())
@@ -205,8 +209,10 @@ TEST_F(AgentFleet, BackupsCommitTheLineAndAChangedSettingIsADriftEventAndAMetric
               "1 device changed\n");
     const THttpAnswer metrics = Get(metricsPort, QStringLiteral("/metrics"));
     ASSERT_EQ(metrics.Status, 200);
-    EXPECT_TRUE(metrics.Body.contains("dvv_config_changed_total{line=\"hall-a\"} 1")) << metrics.Body.constData();
-    EXPECT_TRUE(metrics.Body.contains("dvv_backup_devices{outcome=\"backed_up\"} 2")) << metrics.Body.constData();
+    EXPECT_TRUE(metrics.Body.contains("dvv_config_changed_total{line=\"hall-a\"} 1"))
+        << metrics.Body.constData();
+    EXPECT_TRUE(metrics.Body.contains("dvv_backup_devices{outcome=\"backed_up\"} 2"))
+        << metrics.Body.constData();
     const auto [code, said] = PromtoolCheck(metrics.Body);
     EXPECT_EQ(code, 0) << said.constData();
     EXPECT_TRUE(agent->WaitFor(QStringLiteral("hall-a/1 KVD-AIK-BUS 1246: channel 2 polynomial")))
@@ -255,14 +261,16 @@ TEST_F(AgentFleet, AReplacedModuleIsReportedAndTheCommandLineRestoresItsPlacesSe
     // The engineer restores the place: the newest document is the new module's own, and the
     // command says where the replaced one's is.
     Pause(true);
-    TRun restore = Fleet({QStringLiteral("restore"), QStringLiteral("hall-a/1"), QStringLiteral("--config"), config});
+    TRun restore =
+        Fleet({QStringLiteral("restore"), QStringLiteral("hall-a/1"), QStringLiteral("--config"), config});
     ASSERT_EQ(restore.code, 0) << restore.err.toStdString();
     EXPECT_EQ(restore.out.toStdString(),
               "nothing to write: the device has the stored settings of hall-a/1 KVD-AIK-BUS 1300\n");
     const QRegularExpressionMatch note =
-        QRegularExpression(QStringLiteral("note: the stored configuration of hall-a/1 is this module's own "
-                                          "\\(hall-a/1 KVD-AIK-BUS 1300\\); the module before it \\(KVD-AIK-BUS "
-                                          "1246\\) is in ([0-9a-f]{10}): fleet restore hall-a/1 --rev \\1\n"))
+        QRegularExpression(
+            QStringLiteral("note: the stored configuration of hall-a/1 is this module's own "
+                           "\\(hall-a/1 KVD-AIK-BUS 1300\\); the module before it \\(KVD-AIK-BUS "
+                           "1246\\) is in ([0-9a-f]{10}): fleet restore hall-a/1 --rev \\1\n"))
             .match(restore.err);
     ASSERT_TRUE(note.hasMatch()) << restore.err.toStdString();
     const QString rev = note.captured(1);
@@ -272,16 +280,17 @@ TEST_F(AgentFleet, AReplacedModuleIsReportedAndTheCommandLineRestoresItsPlacesSe
     EXPECT_EQ(restore.out.toStdString(), "channel 2 polynomial: A 0, B 1, C 0 -> A 0.25, B 1, C 0\n"
                                          "1 written and verified from hall-a/1 KVD-AIK-BUS 1246\n");
     // The module now has what the store kept of the one it replaced.
-    const TRun stored = RunProgram(QStringLiteral("git"), {QStringLiteral("-C"), store, QStringLiteral("show"),
-                                                           rev + QStringLiteral(":hall-a/1-KVD-AIK-BUS-1246.json")});
+    const TRun stored =
+        RunProgram(QStringLiteral("git"), {QStringLiteral("-C"), store, QStringLiteral("show"),
+                                           rev + QStringLiteral(":hall-a/1-KVD-AIK-BUS-1246.json")});
     ASSERT_EQ(stored.code, 0) << stored.err.toStdString();
     QFile old(dir.filePath(QStringLiteral("old.json")));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write(stored.out.toUtf8());
     old.close();
-    const TRun diff = Cli({QStringLiteral("diff"), QStringLiteral("--port"), line.PathA(), QStringLiteral("--address"),
-                           QStringLiteral("1"), QStringLiteral("--timeout"), QStringLiteral("60"),
-                           QStringLiteral("--in"), old.fileName()});
+    const TRun diff = Cli({QStringLiteral("diff"), QStringLiteral("--port"), line.PathA(),
+                           QStringLiteral("--address"), QStringLiteral("1"), QStringLiteral("--timeout"),
+                           QStringLiteral("60"), QStringLiteral("--in"), old.fileName()});
     EXPECT_EQ(diff.out.toStdString(), "equal\n") << diff.err.toStdString();
     // A revision the store does not have is refused before the line is touched.
     restore = Fleet({QStringLiteral("restore"), QStringLiteral("hall-a/1"), QStringLiteral("--rev"),
@@ -294,9 +303,11 @@ TEST_F(AgentFleet, AReplacedModuleIsReportedAndTheCommandLineRestoresItsPlacesSe
     // The inventory keeps which module was there before.
     agent->Signal(SIGTERM);
     EXPECT_EQ(agent->Finish(5000), 0) << agent->Err().toStdString();
-    const TRun inventory = Cli({QStringLiteral("inventory"), QStringLiteral("--json"), QStringLiteral("--db"),
-                                QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("state/inventory.db"))});
-    EXPECT_TRUE(inventory.out.contains(QLatin1String("\"previous_serial\":\"1246\""))) << inventory.out.toStdString();
+    const TRun inventory =
+        Cli({QStringLiteral("inventory"), QStringLiteral("--json"), QStringLiteral("--db"),
+             QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("state/inventory.db"))});
+    EXPECT_TRUE(inventory.out.contains(QLatin1String("\"previous_serial\":\"1246\"")))
+        << inventory.out.toStdString();
 
     // With the agent stopped, the command line's status says from the inventory that nothing is
     // watched online, and its backup asks only the places the inventory and the store know (the
@@ -304,7 +315,9 @@ TEST_F(AgentFleet, AReplacedModuleIsReportedAndTheCommandLineRestoresItsPlacesSe
     const QString db = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("state/inventory.db"));
     const TRun status = Fleet({QStringLiteral("status"), QStringLiteral("--db"), db});
     ASSERT_EQ(status.code, 0) << status.err.toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("hall-a/1 +KVD-AIK-BUS +1300 .* offline\n")).match(status.out).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("hall-a/1 +KVD-AIK-BUS +1300 .* offline\n"))
+                    .match(status.out)
+                    .hasMatch())
         << status.out.toStdString();
     const TRun backup =
         Fleet({QStringLiteral("backup"), QStringLiteral("--config"), config, QStringLiteral("--db"), db});
@@ -323,9 +336,11 @@ TEST_F(AgentFleet, WithAutoRestoreTheAgentSetsTheNewModuleUpAlone) {
     TMqttMessage m;
     ASSERT_TRUE(sub->WaitForTopic("plant/hall-a/1/restore", m, 20000)) << agent->Err().toStdString();
     const QJsonObject restored = Json(m.Payload);
-    EXPECT_EQ(restored.value(QLatin1String("result")).toString(), QStringLiteral("done")) << m.Payload.constData();
-    EXPECT_EQ(restored.value(QLatin1String("text")).toString(),
-              QStringLiteral("restored from hall-a/1 KVD-AIK-BUS 1246: 1 written and verified, saved to flash"));
+    EXPECT_EQ(restored.value(QLatin1String("result")).toString(), QStringLiteral("done"))
+        << m.Payload.constData();
+    EXPECT_EQ(
+        restored.value(QLatin1String("text")).toString(),
+        QStringLiteral("restored from hall-a/1 KVD-AIK-BUS 1246: 1 written and verified, saved to flash"));
     // The discrete module's stored settings are its factory ones: nothing to write, and said so.
     ASSERT_TRUE(sub->WaitForTopic("plant/hall-a/2/restore", m, 20000)) << agent->Err().toStdString();
     EXPECT_EQ(Json(m.Payload).value(QLatin1String("result")).toString(), QStringLiteral("done"));
@@ -351,7 +366,8 @@ TEST_F(AgentFleet, AStoreThatIsNoRepositoryIsSaidAtStartAndEveryBackupSaysWhy) {
     EXPECT_TRUE(agent->WaitFor(QStringLiteral("fleet: the backup store cannot take backups: ")));
     const QJsonObject backup = BackUp();
     EXPECT_FALSE(backup.value(QLatin1String("committed")).toBool(true)) << agent->Err().toStdString();
-    EXPECT_TRUE(backup.value(QLatin1String("text")).toString().contains(QLatin1String("not a git repository")))
+    EXPECT_TRUE(
+        backup.value(QLatin1String("text")).toString().contains(QLatin1String("not a git repository")))
         << backup.value(QLatin1String("text")).toString().toStdString();
     EXPECT_EQ(backup.value(QLatin1String("backed_up")).toInt(), 0);
     EXPECT_TRUE(QDir(plain).isEmpty());

@@ -11,9 +11,9 @@
 #include "emulator/VirtualDiscreteChannels.h"
 #include "emulator/VirtualThermometer.h"
 #include "model/MultiSensorProperties.h"
+#include "model/ZUVOModule.h"
 #include "platform/Ticks.h"
 #include "protocol/NerixModule.h"
-#include "model/ZUVOModule.h"
 #include "support/NerixFrames.h"
 #include "support/PtyBridge.h"
 

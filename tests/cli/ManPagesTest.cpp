@@ -76,9 +76,10 @@ TEST(ManPages, EachListsExactlyTheOptionsItsProgramsHelpShows) {
     const TRun gui = Program(QStringLiteral(DVV_GUI_PATH), {QStringLiteral("--help")});
     ASSERT_EQ(gui.Code, 0) << gui.Err.toStdString();
     EXPECT_EQ(PageOptions(ShellManualPage()), HelpOptions(gui.Out)) << gui.Out.toStdString();
-    EXPECT_EQ(PageOptions(ShellManualPage()),
-              (QStringList{QStringLiteral("--demo"), QStringLiteral("--help"), QStringLiteral("--manual-path"),
-                           QStringLiteral("--version"), QStringLiteral("-h")}));
+    EXPECT_EQ(
+        PageOptions(ShellManualPage()),
+        (QStringList{QStringLiteral("--demo"), QStringLiteral("--help"), QStringLiteral("--manual-path"),
+                     QStringLiteral("--version"), QStringLiteral("-h")}));
 
     const TRun agent = Program(QStringLiteral(DVV_AGENT_PATH), {QStringLiteral("--help")});
     ASSERT_EQ(agent.Code, 0) << agent.Err.toStdString();

@@ -237,22 +237,24 @@ TEST_F(Fleet, AStoppedBackupCommitsWhatItHasAndSaysWhatItMissed) {
     // Hall-a at a real line's pace: its three modules take seconds.
     emulatorA.reset();
     emulatorA = std::make_unique<TCliEmulator>(
-        a.PathA(), "KVD-AIK-BUS=3", QStringList{QStringLiteral("--line-time"), QStringLiteral("--baud"), QStringLiteral("9600")});
+        a.PathA(), "KVD-AIK-BUS=3",
+        QStringList{QStringLiteral("--line-time"), QStringLiteral("--baud"), QStringLiteral("9600")});
     ASSERT_TRUE(emulatorA->Ready());
     WriteConfig(a.PathB(), b.PathB());
-    TCliProcess backup(QStringList{QStringLiteral("fleet"), QStringLiteral("backup"), QStringLiteral("--config"),
-                                   Config(), QStringLiteral("--store"), store},
+    TCliProcess backup(QStringList{QStringLiteral("fleet"), QStringLiteral("backup"),
+                                   QStringLiteral("--config"), Config(), QStringLiteral("--store"), store},
                        QString());
     QThread::msleep(1500);
     // The device being read is finished first (some seconds at this pace).
     EXPECT_EQ(backup.Terminate(20000), 1) << backup.Err().toStdString();
-    EXPECT_TRUE(backup.Err().contains(QLatin1String("stopping after the devices being read"))) << backup.Err().toStdString();
+    EXPECT_TRUE(backup.Err().contains(QLatin1String("stopping after the devices being read")))
+        << backup.Err().toStdString();
     EXPECT_TRUE(backup.Err().contains(QLatin1String("line hall-a: stopped before every address was asked")))
         << backup.Err().toStdString();
     // Hall-b (quick) is whole in the commit; hall-a has what was read before the stop.
     EXPECT_TRUE(backup.Out().contains(QLatin1String("committed "))) << backup.Out().toStdString();
-    const QString files = GitOut({QStringLiteral("ls-tree"), QStringLiteral("-r"), QStringLiteral("--name-only"),
-                                  QStringLiteral("HEAD")});
+    const QString files = GitOut({QStringLiteral("ls-tree"), QStringLiteral("-r"),
+                                  QStringLiteral("--name-only"), QStringLiteral("HEAD")});
     EXPECT_TRUE(files.contains(QLatin1String("hall-b/1-KVD-AIK-BUS-1246.json"))) << files.toStdString();
     EXPECT_TRUE(files.contains(QLatin1String("hall-b/2-KVD-DIO-BUS-1247.json"))) << files.toStdString();
     EXPECT_FALSE(files.contains(QLatin1String("hall-a/3-"))) << files.toStdString();
