@@ -78,11 +78,13 @@ struct TFindUnitLanguage : TAppLocalization {
     static const std::vector<std::pair<const char*, QString TFindUnitLanguage::*>>& Fields();
 };
 
-// The UDP connection's list and status bar.
+// The UDP connection's list, status bar and settings dialog.
 // clang-format off
 #define DVV_UDP_CONNECTION_TEXTS(X)                                                                              \
     X(ColAddress) X(ColProtocol) X(ColDeviceType) X(ColSerialNumber) X(PanelHost) X(PanelRemotePort)             \
-    X(PanelLocalPort) X(Connected)
+    X(PanelLocalPort) X(Connected) X(SettingsCaption) X(SettingsHost) X(SettingsRemotePort)                      \
+    X(SettingsUseLocalPort) X(SettingsLocalPort) X(SettingsTimeout) X(MsgHostEmpty) X(MsgRemotePortRange)        \
+    X(MsgLocalPortRange) X(MsgTimeoutRange)
 // clang-format on
 
 struct TUdpConnectionLanguage : TAppLocalization {
