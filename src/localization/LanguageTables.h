@@ -30,6 +30,8 @@ TTableReport CheckLanguageTable(const char* module, const TLanguageLocalization<
         for (const auto& [name, field] : TLanguage::Fields())
             if ((language.*field).trimmed().isEmpty())
                 report.Missing << QStringLiteral("%1.%2").arg(language.LanguageName(), QLatin1String(name));
+            else if (HasForeignLetters(language.LanguageID(), language.*field))
+                report.WrongScript << QStringLiteral("%1.%2").arg(language.LanguageName(), QLatin1String(name));
     }
     return report;
 }
