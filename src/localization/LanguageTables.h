@@ -27,11 +27,15 @@ TTableReport CheckLanguageTable(const char* module, const TLanguageLocalization<
     report.Fields = int(TLanguage::Fields().size());
     for (int i = 0; i < kLanguageCount; ++i) {
         const TLanguage& language = table.Language(i);
-        for (const auto& [name, field] : TLanguage::Fields())
+        for (const auto& [name, field] : TLanguage::Fields()) {
+            const QString where = QStringLiteral("%1.%2").arg(language.LanguageName(), QLatin1String(name));
             if ((language.*field).trimmed().isEmpty())
-                report.Missing << QStringLiteral("%1.%2").arg(language.LanguageName(), QLatin1String(name));
+                report.Missing << where;
             else if (HasForeignLetters(language.LanguageID(), language.*field))
-                report.WrongScript << QStringLiteral("%1.%2").arg(language.LanguageName(), QLatin1String(name));
+                report.WrongScript << where;
+            if (language.LanguageID() == liEnglish)
+                report.EnglishTexts << language.*field;
+        }
     }
     return report;
 }

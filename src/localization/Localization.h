@@ -120,6 +120,8 @@ struct TTableReport {
     // Texts in another language's letters: Cyrillic in a Latin-script language, Russian letters in
     // Ukrainian, Ukrainian ones in Russian ("Language.Field").
     QStringList WrongScript;
+    // Every English text of the table, for checks of its wording.
+    QStringList EnglishTexts;
 };
 
 // Whether Text, meant for the language with the given identifier, holds letters that language does

@@ -5,6 +5,7 @@
 #include "localization/SensorBusLanguage.h"
 
 #include <QObject>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,6 +87,20 @@ TEST(Localization, EveryTextIsWrittenInItsLanguagesLetters) {
     EXPECT_TRUE(HasForeignLetters(liRussian, QStringLiteral("Маска DO-каналів")));
     EXPECT_FALSE(HasForeignLetters(liUkrainian, QStringLiteral("Маска DO-каналів, °C")));
     EXPECT_FALSE(HasForeignLetters(liGerman, QStringLiteral("Zustände, µs, Ω")));
+}
+
+// Misspellings once found in the English texts; the options' and files' own keys ("RemoutePort")
+// are not texts and keep their spelling.
+TEST(Localization, EnglishTextsAreSpelledRight) {
+    static const QRegularExpression misspelt(
+        QStringLiteral("\\b(standart|responce|remaped|polinomial|remoute)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList found;
+    for (const auto& r : CheckAllLanguageTables())
+        for (const QString& text : r.EnglishTexts)
+            if (misspelt.match(text).hasMatch())
+                found << r.Module + QStringLiteral(": ") + text;
+    EXPECT_TRUE(found.isEmpty()) << found.join(QStringLiteral("; ")).toStdString();
 }
 
 TEST(Localization, TranslationsAreNotLeftInEnglish) {

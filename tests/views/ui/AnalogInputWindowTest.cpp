@@ -249,7 +249,7 @@ TEST_F(AnalogInputWindow, PolynomialByHandAndByThreePointCalibration) {
         return p.result();
     };
     form.UserPolynomBtn->click();
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Incorrect polinomial value: c")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Incorrect polynomial value: c")});
     EXPECT_EQ(Virtual().Settings().A2, 0.5f);
     EXPECT_EQ(Virtual().Settings().A1, 2.0f);
     EXPECT_EQ(Virtual().Settings().A0, 1.0f);

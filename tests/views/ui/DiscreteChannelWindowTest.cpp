@@ -575,7 +575,7 @@ TEST(DIRemapDialog, DefaultMapsEveryInputToItsOwnChannel) {
             return int(QDialog::Accepted);
         }
         EXPECT_EQ(dlg.RemapList->topLevelItem(0)->text(1), QStringLiteral("15"));
-        EXPECT_EQ(dlg.RemapList->topLevelItem(0)->text(2), QStringLiteral("remaped"));
+        EXPECT_EQ(dlg.RemapList->topLevelItem(0)->text(2), QStringLiteral("remapped"));
         EXPECT_EQ(dlg.RemapList->topLevelItem(7)->text(2), QString()); // 7 stays 7
         dlg.DefaultBtnClick();
         dlg.EditRow(2);
