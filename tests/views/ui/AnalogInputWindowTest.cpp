@@ -140,7 +140,7 @@ TEST_F(AnalogInputWindow, OpensForTheChannelWithItsSettingsInEveryPart) {
     channel = dm.CurrentModule->AnalogInput(1);
     ASSERT_TRUE(form.Load(*channel));
     EXPECT_EQ(form.ChannelObject(), channel);
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Module: KVD-AIK-BUS.Channel №2"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Module: KVD-AIK-BUS. Channel №2"));
     EXPECT_EQ(form.AddressValue->text(), QStringLiteral("0x01"));
     EXPECT_EQ(form.BaudRateValue->text(), QStringLiteral("br9600"));
     EXPECT_EQ(form.InputParameterValue->text(), QStringLiteral("Voltage"));
@@ -549,7 +549,7 @@ TEST_F(AnalogInputWindow, GermanAndUkrainianFitAtTheDefaultSize) {
     }
     SetCurrentLanguage(liUkrainian);
     form.UpdateLanguage();
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Модуль: KVD-AIK-BUS.Канал №1"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Модуль: KVD-AIK-BUS. Канал №1"));
     EXPECT_EQ(form.ResultBtn->text(), QStringLiteral("Пуск"));
     EXPECT_EQ(form.ResultFormatBox->itemText(1), QStringLiteral("Цілий тип(2 байти)"));
     form.ResultBtn->click();
@@ -579,7 +579,7 @@ TEST_F(AnalogInputWindow, TheDevicePropertiesWindowOpensItForAnAnalogInputRow) {
     watch.start();
     EXPECT_TRUE(OpenChannelWindow(context, dm.DeviceRegister));
     watch.stop();
-    EXPECT_EQ(shownTitle, QStringLiteral("Module: KVD-AIK-BUS.Channel №3"));
+    EXPECT_EQ(shownTitle, QStringLiteral("Module: KVD-AIK-BUS. Channel №3"));
     EXPECT_EQ(shown, dm.CurrentModule->AnalogInput(2));
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -264,8 +264,7 @@ void TKVD_AIK_ChannelForm::UpdateLanguage() {
     QString model;
     if (FDm.CurrentDevice)
         model = FDm.CurrentDevice->ModelName;
-    setWindowTitle(Words().Module + QStringLiteral(": ") + model + QLatin1Char('.') + Words().Channel +
-                   QStringLiteral(" №") + QString::number(FChannelIndex + 1));
+    setWindowTitle(ChannelWindowTitle(model, FChannelIndex + 1));
     FAddressCaption->setText(Words().DeviceAddress + QLatin1Char(':'));
     FBaudRateCaption->setText(Words().BaudRate + QLatin1Char(':'));
     SettingsBox->setTitle(t.ChannelSettings);
