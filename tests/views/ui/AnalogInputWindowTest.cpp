@@ -48,9 +48,10 @@
 namespace {
 
 // Puts the program's language back however the test ends.
+// Puts English back afterwards, by its number: the language found at the start may be 0, which no
+// table knows, so restoring it would leave the next test in this one's language.
 struct TLanguageKept {
-    quint8 Saved = CurrentLanguage();
-    ~TLanguageKept() { SetCurrentLanguage(Saved); }
+    ~TLanguageKept() { SetCurrentLanguage(liEnglish); }
 };
 
 // Confirms Edit as a user would: text typed, then Enter (or leaving it).
@@ -496,6 +497,7 @@ TEST_F(AnalogInputWindow, TheGeneratorFollowsMeasuringOnlyWhileTheEmulatorIsOn) 
     };
     ASSERT_TRUE(form.Load(*channel));
     form.show();
+    EXPECT_FALSE(form.GeneratorBtn->isEnabled());
     form.ResultBtn->click();
     form.ResultBtn->click();
     form.close();
@@ -503,11 +505,18 @@ TEST_F(AnalogInputWindow, TheGeneratorFollowsMeasuringOnlyWhileTheEmulatorIsOn) 
     dm.EmulatorActive = true;
     ASSERT_TRUE(form.Load(*channel));
     form.show();
+    // The generator block's button shows and hides the generator of the emulated input.
+    ASSERT_TRUE(form.GeneratorBtn->isEnabled());
+    form.GeneratorBtn->click();
     form.ResultBtn->click();
     form.close(); // stops
     form.close(); // closes
-    EXPECT_EQ(calls, (std::vector<TGeneratorAction>{gaStart, gaStop, gaClose}));
+    EXPECT_EQ(calls, (std::vector<TGeneratorAction>{gaToggle, gaStart, gaStop, gaClose}));
+    // With no generator among the instruments there is nothing to open.
     AnalogInputGenerator() = nullptr;
+    ASSERT_TRUE(form.Load(*channel));
+    EXPECT_FALSE(form.GeneratorBtn->isEnabled());
+    dm.EmulatorActive = false;
 }
 
 // Emulated values are always in the range's unit: the labels follow the emulator, not only the
