@@ -505,14 +505,14 @@ std::vector<TConfigChange> CompareDocuments(const TConfigDocument& From, const T
         for (const TConfigSetting& s : to.Settings) {
             const TConfigSetting* was = from->Find(s.Name);
             if (was && was->ReadValues() != s.ReadValues())
-                changes.push_back({to.Title(), s.Name, was->ValueText(), s.ValueText()});
+                changes.push_back({to.Title(), s.Name, was->ValueText(), s.ValueText(), to.Kind, to.Number});
         }
     }
     const QString bus = QStringLiteral("bus parameters");
     const auto compare = [&](const std::optional<quint32>& Was, const std::optional<quint32>& Is,
                              const QString& Name, auto Text) {
         if (Was && Is && *Was != *Is)
-            changes.push_back({bus, Name, Text(*Was), Text(*Is)});
+            changes.push_back({bus, Name, Text(*Was), Text(*Is), QString(), 0});
     };
     const auto number = [](quint32 Value) { return QString::number(Value); };
     compare(From.BusParams.BusSettingsWord, To.BusParams.BusSettingsWord, QStringLiteral("busSettings"),
@@ -1032,7 +1032,8 @@ TRestoreReport TConfigEngine::Restore(const TConfigDocument& File, const TRestor
             const bool modified = FModule.Modified;
             asked.Meaning = Replay(channels[ci], asked).isEmpty() ? c.Meaning(step) : QString();
             FModule.Modified = modified;
-            TConfigChange change{c.Title(), have->Name, have->ValueText(), asked.ValueText()};
+            TConfigChange change{c.Title(),         have->Name, have->ValueText(),
+                                 asked.ValueText(), c.Kind,     c.Number};
             const bool sensors =
                 c.Kind == QLatin1String(kSensorBusKind) && (step == sbsIdentifiers || step == sbsLimits);
             if (have->Writable && !(sensors && Options.KeepSensors))
@@ -1063,7 +1064,8 @@ TRestoreReport TConfigEngine::Restore(const TConfigDocument& File, const TRestor
                                        .arg(SettingTitle(Name));
                 return;
             }
-            report.Changes.push_back({QStringLiteral("bus parameters"), Name, Text(*Have), Text(*Want)});
+            report.Changes.push_back(
+                {QStringLiteral("bus parameters"), Name, Text(*Have), Text(*Want), QString(), 0});
             busPlan.push_back({Property, *Want});
         };
         const auto number = [](quint32 v) { return QString::number(v); };

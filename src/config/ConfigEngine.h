@@ -13,11 +13,16 @@ class TMapConstructorSettings;
 class TZUVOModule;
 
 // One difference between a configuration document and a device: "channel 2 range: 4-20 mA -> 0-10 V".
+// Line() is the English the command line prints and the fleet store keeps in its commit messages,
+// which scripts compare: it never changes with the window's language. A window words the same change
+// in its language from Kind, Number, Setting and the value texts.
 struct TConfigChange {
     QString Channel; // "channel 2", "discrete output 1", "bus parameters"
     QString Setting; // the setting's name as the document holds it
     QString From;    // the device's value text
     QString To;      // the document's value text
+    QString Kind;    // the document's kind of the channel ("analogInput"); empty for the bus parameters
+    int Number = 0;  // the channel's number within its kind
     QString Line() const;
 };
 

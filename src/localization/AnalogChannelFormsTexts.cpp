@@ -25,7 +25,7 @@ const TAnalogChannelFormsLanguageLocalization::TRow kFormsRows[] = {
 const TaiSimpleAdcAverageLanguageLocalization::TRow kAdcAverageRows[] = {
     {&TaiSimpleAdcAverageLanguage::Caption, {"Filter frequency", "Частота фильтра", "Частота фільтра", "Filterfrequenz", "Frecuencia del filtro", "Fréquence du filtre"}},
     {&TaiSimpleAdcAverageLanguage::FilterFrequency, {"Filter frequency (0.5-50), Hz", "Частота фильтра (0.5-50), Гц", "Частота фільтра (0.5-50), Гц", "Filterfrequenz (0.5-50), Hz", "Frecuencia del filtro (0.5-50), Hz", "Fréquence du filtre (0.5-50), Hz"}},
-    {&TaiSimpleAdcAverageLanguage::ResponseTime, {"Responce time, ms", "Время отклика, мс", "Час відгуку, мс", "Ansprechzeit, ms", "Tiempo de respuesta, ms", "Temps de réponse, ms"}},
+    {&TaiSimpleAdcAverageLanguage::ResponseTime, {"Response time, ms", "Время отклика, мс", "Час відгуку, мс", "Ansprechzeit, ms", "Tiempo de respuesta, ms", "Temps de réponse, ms"}},
     {&TaiSimpleAdcAverageLanguage::AdcFrequency, {"ADC frequency", "Частота АЦП", "Частота АЦП", "ADU-Frequenz", "Frecuencia del CAD", "Fréquence du CAN"}},
     {&TaiSimpleAdcAverageLanguage::FilterOff, {"Off", "Откл.", "Вимк.", "Aus", "Desact.", "Désact."}},
 };

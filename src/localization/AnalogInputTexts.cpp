@@ -78,20 +78,20 @@ const TAiLedLimitLanguageLocalization::TRow kLedRows[] = {
 // clang-format off
 const TAiUserPolynomLanguageLocalization::TRow kPolynomRows[] = {
     {&TAiUserPolynomLanguage::Caption, {"User polynomial", "Полином пользователя", "Поліном користувача", "Benutzerpolynom", "Polinomio del usuario", "Polynôme utilisateur"}},
-    {&TAiUserPolynomLanguage::Calibration, {"Calibration of polinomial", "Калибровка полинома", "Калібрування полінома", "Kalibrierung des Polynoms", "Calibración del polinomio", "Étalonnage du polynôme"}},
+    {&TAiUserPolynomLanguage::Calibration, {"Calibration of polynomial", "Калибровка полинома", "Калібрування полінома", "Kalibrierung des Polynoms", "Calibración del polinomio", "Étalonnage du polynôme"}},
     {&TAiUserPolynomLanguage::Point1, {"Point #1:", "Точка №1:", "Точка №1:", "Punkt 1:", "Punto 1:", "Point 1 :"}},
     {&TAiUserPolynomLanguage::Point2, {"Point #2:", "Точка №2:", "Точка №2:", "Punkt 2:", "Punto 2:", "Point 2 :"}},
     {&TAiUserPolynomLanguage::Point3, {"Point #3:", "Точка №3:", "Точка №3:", "Punkt 3:", "Punto 3:", "Point 3 :"}},
     {&TAiUserPolynomLanguage::RawValue, {"Raw value", "Исходное значение", "Вихідне значення", "Rohwert", "Valor bruto", "Valeur brute"}},
     {&TAiUserPolynomLanguage::MadeValue, {"Made value", "Требуемое значение", "Потрібне значення", "Sollwert", "Valor deseado", "Valeur voulue"}},
     {&TAiUserPolynomLanguage::GetValue, {"Get value", "Считать", "Зчитати", "Wert lesen", "Leer valor", "Lire la valeur"}},
-    {&TAiUserPolynomLanguage::LockHint, {"Polinomial must be turned off, format must be float!", "Полином должен быть выключен, формат — с плавающей точкой!", "Поліном має бути вимкнений, формат — з плаваючою комою!", "Das Polynom muss ausgeschaltet und das Format Gleitkomma sein!", "¡El polinomio debe estar apagado y el formato debe ser de coma flotante!", "Le polynôme doit être désactivé et le format en virgule flottante !"}},
+    {&TAiUserPolynomLanguage::LockHint, {"Polynomial must be turned off, format must be float!", "Полином должен быть выключен, формат — с плавающей точкой!", "Поліном має бути вимкнений, формат — з плаваючою комою!", "Das Polynom muss ausgeschaltet und das Format Gleitkomma sein!", "¡El polinomio debe estar apagado y el formato debe ser de coma flotante!", "Le polynôme doit être désactivé et le format en virgule flottante !"}},
     {&TAiUserPolynomLanguage::MsgDataReadingError, {"Data reading error", "Ошибка чтения данных", "Помилка читання даних", "Fehler beim Lesen der Daten", "Error de lectura de datos", "Erreur de lecture des données"}},
     {&TAiUserPolynomLanguage::MsgIncorrectValue, {"Incorrect %1 at %2", "Неверное значение: %1, %2", "Неправильне значення: %1, %2", "Ungültiger Wert: %1, %2", "Valor incorrecto: %1, %2", "Valeur incorrecte : %1, %2"}},
     {&TAiUserPolynomLanguage::MsgIncorrectRaw, {"Incorrect raw points values", "Неверные исходные значения точек", "Неправильні вихідні значення точок", "Ungültige Rohwerte der Punkte", "Valores brutos de los puntos incorrectos", "Valeurs brutes des points incorrectes"}},
-    {&TAiUserPolynomLanguage::MsgIncorrectA, {"Incorrect polinomial value: a", "Неверное значение полинома: a", "Неправильне значення полінома: a", "Ungültiger Polynomwert: a", "Valor del polinomio incorrecto: a", "Valeur du polynôme incorrecte : a"}},
-    {&TAiUserPolynomLanguage::MsgIncorrectB, {"Incorrect polinomial value: b", "Неверное значение полинома: b", "Неправильне значення полінома: b", "Ungültiger Polynomwert: b", "Valor del polinomio incorrecto: b", "Valeur du polynôme incorrecte : b"}},
-    {&TAiUserPolynomLanguage::MsgIncorrectC, {"Incorrect polinomial value: c", "Неверное значение полинома: c", "Неправильне значення полінома: c", "Ungültiger Polynomwert: c", "Valor del polinomio incorrecto: c", "Valeur du polynôme incorrecte : c"}},
+    {&TAiUserPolynomLanguage::MsgIncorrectA, {"Incorrect polynomial value: a", "Неверное значение полинома: a", "Неправильне значення полінома: a", "Ungültiger Polynomwert: a", "Valor del polinomio incorrecto: a", "Valeur du polynôme incorrecte : a"}},
+    {&TAiUserPolynomLanguage::MsgIncorrectB, {"Incorrect polynomial value: b", "Неверное значение полинома: b", "Неправильне значення полінома: b", "Ungültiger Polynomwert: b", "Valor del polinomio incorrecto: b", "Valeur du polynôme incorrecte : b"}},
+    {&TAiUserPolynomLanguage::MsgIncorrectC, {"Incorrect polynomial value: c", "Неверное значение полинома: c", "Неправильне значення полінома: c", "Ungültiger Polynomwert: c", "Valor del polinomio incorrecto: c", "Valeur du polynôme incorrecte : c"}},
 };
 // clang-format on
 

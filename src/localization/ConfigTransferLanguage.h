@@ -12,7 +12,14 @@
     X(ReportDone) X(ReportFlashed) X(ReportNotFlashed) X(ReportFailed) X(ReportWrittenOf) X(ReportFailedLine)    \
     X(ReportNotWritten) X(ReportFlashRefused) X(GroupConfirm) X(GroupTargets) X(GroupSkippedHeading)            \
     X(GroupNone) X(GroupSkipped) X(GroupNoModel) X(GroupDeviceDone) X(GroupDeviceEqual) X(GroupDeviceFailed)    \
-    X(GroupDeviceNotRead) X(GroupFlashed) X(GroupNotFlashed) X(GroupReportHeading) X(GroupSensorsKept)
+    X(GroupDeviceNotRead) X(GroupFlashed) X(GroupNotFlashed) X(GroupReportHeading) X(GroupSensorsKept)          \
+    X(GroupReportHeadingEqual) X(ChangeLine) X(KindChannel) X(KindAnalogOutput) X(KindDiscreteInput)             \
+    X(KindDiscreteOutput) X(KindProtectionUnit) X(KindStreamController) X(KindMapConstructor) X(KindSensorBus)   \
+    X(KindSensorBusDevice) X(KindHealthController) X(KindFlameController) X(KindPhotosensor)                     \
+    X(KindTemperatureChannel) X(KindFlowChannel) X(KindBusParameters) X(SetRange) X(SetRangeList)                \
+    X(SetNormalization) X(SetAccuracyClass) X(SetFilterCutoff) X(SetResponseTime) X(SetPolynomial) X(SetFlags)  \
+    X(SetLedLimits) X(SetSequence) X(SetStartValue) X(SetProtectedMode) X(SetFrequency) X(SetBusSettings)       \
+    X(SetAnswerTimeout) X(SetByteOrder) X(ValueOn) X(ValueOff) X(ValueNone) X(ValueNoSteps) X(UnitMs) X(UnitHz)
 // clang-format on
 
 struct TConfigTransferLanguage : TAppLocalization {

@@ -27,9 +27,15 @@ TTableReport CheckLanguageTable(const char* module, const TLanguageLocalization<
     report.Fields = int(TLanguage::Fields().size());
     for (int i = 0; i < kLanguageCount; ++i) {
         const TLanguage& language = table.Language(i);
-        for (const auto& [name, field] : TLanguage::Fields())
+        for (const auto& [name, field] : TLanguage::Fields()) {
+            const QString where = QStringLiteral("%1.%2").arg(language.LanguageName(), QLatin1String(name));
             if ((language.*field).trimmed().isEmpty())
-                report.Missing << QStringLiteral("%1.%2").arg(language.LanguageName(), QLatin1String(name));
+                report.Missing << where;
+            else if (HasForeignLetters(language.LanguageID(), language.*field))
+                report.WrongScript << where;
+            if (language.LanguageID() == liEnglish)
+                report.EnglishTexts << language.*field;
+        }
     }
     return report;
 }
@@ -78,11 +84,13 @@ struct TFindUnitLanguage : TAppLocalization {
     static const std::vector<std::pair<const char*, QString TFindUnitLanguage::*>>& Fields();
 };
 
-// The UDP connection's list and status bar.
+// The UDP connection's list, status bar and settings dialog.
 // clang-format off
 #define DVV_UDP_CONNECTION_TEXTS(X)                                                                              \
     X(ColAddress) X(ColProtocol) X(ColDeviceType) X(ColSerialNumber) X(PanelHost) X(PanelRemotePort)             \
-    X(PanelLocalPort) X(Connected)
+    X(PanelLocalPort) X(Connected) X(SettingsCaption) X(SettingsHost) X(SettingsRemotePort)                      \
+    X(SettingsUseLocalPort) X(SettingsLocalPort) X(SettingsTimeout) X(MsgHostEmpty) X(MsgRemotePortRange)        \
+    X(MsgLocalPortRange) X(MsgTimeoutRange)
 // clang-format on
 
 struct TUdpConnectionLanguage : TAppLocalization {

@@ -96,3 +96,27 @@ void BroadcastUpdateLanguage(const QList<QObject*>& Objects) {
             QMetaObject::invokeMethod(o, "UpdateLanguage", Qt::DirectConnection);
     }
 }
+
+bool HasForeignLetters(quint8 LanguageId, const QString& Text) {
+    // Letters only one of the two Cyrillic languages writes.
+    static const QString russianOnly = QStringLiteral("ыэъёЫЭЪЁ");
+    static const QString ukrainianOnly = QStringLiteral("іїєґІЇЄҐ");
+    for (const QChar c : Text) {
+        const bool cyrillic = c.script() == QChar::Script_Cyrillic;
+        switch (LanguageId) {
+        case liRussian:
+            if (ukrainianOnly.contains(c))
+                return true;
+            break;
+        case liUkrainian:
+            if (russianOnly.contains(c))
+                return true;
+            break;
+        default:
+            if (cyrillic)
+                return true;
+            break;
+        }
+    }
+    return false;
+}

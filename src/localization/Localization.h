@@ -117,5 +117,14 @@ struct TTableReport {
     QString Module;
     int Fields = 0;
     QStringList Missing;
+    // Texts in another language's letters: Cyrillic in a Latin-script language, Russian letters in
+    // Ukrainian, Ukrainian ones in Russian ("Language.Field").
+    QStringList WrongScript;
+    // Every English text of the table, for checks of its wording.
+    QStringList EnglishTexts;
 };
+
+// Whether Text, meant for the language with the given identifier, holds letters that language does
+// not use (see TTableReport::WrongScript).
+bool HasForeignLetters(quint8 LanguageId, const QString& Text);
 std::vector<TTableReport> CheckAllLanguageTables();

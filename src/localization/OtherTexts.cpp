@@ -35,6 +35,16 @@ const TUdpConnectionLanguageLocalization::TRow kUdpRows[] = {
     {&TUdpConnectionLanguage::PanelRemotePort, {"Remote port", "Удалённый порт", "Віддалений порт", "Entfernter Port", "Puerto remoto", "Port distant"}},
     {&TUdpConnectionLanguage::PanelLocalPort, {"Local port", "Локальный порт", "Локальний порт", "Lokaler Port", "Puerto local", "Port local"}},
     {&TUdpConnectionLanguage::Connected, {"Connected", "Подключено", "Підключено", "Verbunden", "Conectado", "Connecté"}},
+    {&TUdpConnectionLanguage::SettingsCaption, {"UDP connection settings", "Параметры UDP-соединения", "Параметри UDP-з'єднання", "UDP-Verbindungseinstellungen", "Parámetros de la conexión UDP", "Paramètres de la connexion UDP"}},
+    {&TUdpConnectionLanguage::SettingsHost, {"Host", "Хост", "Хост", "Host", "Host", "Hôte"}},
+    {&TUdpConnectionLanguage::SettingsRemotePort, {"Remote port", "Удалённый порт", "Віддалений порт", "Entfernter Port", "Puerto remoto", "Port distant"}},
+    {&TUdpConnectionLanguage::SettingsUseLocalPort, {"Use local port", "Использовать локальный порт", "Використовувати локальний порт", "Lokalen Port verwenden", "Usar puerto local", "Utiliser le port local"}},
+    {&TUdpConnectionLanguage::SettingsLocalPort, {"Local port", "Локальный порт", "Локальний порт", "Lokaler Port", "Puerto local", "Port local"}},
+    {&TUdpConnectionLanguage::SettingsTimeout, {"Timeout, ms", "Таймаут, мс", "Тайм-аут, мс", "Zeitüberschreitung, ms", "Tiempo de espera, ms", "Délai, ms"}},
+    {&TUdpConnectionLanguage::MsgHostEmpty, {"Host: enter the gateway's address or name", "Хост: введите адрес или имя шлюза", "Хост: введіть адресу або ім'я шлюзу", "Host: Adresse oder Name des Gateways eingeben", "Host: introduzca la dirección o el nombre de la pasarela", "Hôte : saisissez l'adresse ou le nom de la passerelle"}},
+    {&TUdpConnectionLanguage::MsgRemotePortRange, {"Remote port: enter a whole number from 0 to 65535", "Удалённый порт: введите целое число от 0 до 65535", "Віддалений порт: введіть ціле число від 0 до 65535", "Entfernter Port: ganze Zahl von 0 bis 65535 eingeben", "Puerto remoto: introduzca un número entero de 0 a 65535", "Port distant : entrez un nombre entier de 0 à 65535"}},
+    {&TUdpConnectionLanguage::MsgLocalPortRange, {"Local port: enter a whole number from 0 to 65535", "Локальный порт: введите целое число от 0 до 65535", "Локальний порт: введіть ціле число від 0 до 65535", "Lokaler Port: ganze Zahl von 0 bis 65535 eingeben", "Puerto local: introduzca un número entero de 0 a 65535", "Port local : entrez un nombre entier de 0 à 65535"}},
+    {&TUdpConnectionLanguage::MsgTimeoutRange, {"Timeout, ms: enter a whole number from %1 to %2", "Таймаут, мс: введите целое число от %1 до %2", "Тайм-аут, мс: введіть ціле число від %1 до %2", "Zeitüberschreitung, ms: ganze Zahl von %1 bis %2 eingeben", "Tiempo de espera, ms: introduzca un número entero de %1 a %2", "Délai, ms : entrez un nombre entier de %1 à %2"}},
 };
 // clang-format on
 

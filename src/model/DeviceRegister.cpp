@@ -210,7 +210,7 @@ void BuildDeviceRegister(TDeviceRegister& Register, const TCatalogueTexts& t) {
     rec(26, 4)
         .Add(2, ckAnalogInput, AI)
         .Add(4, ckDiscreteOutput, DO)
-        .Add(1, ckAnalogOutput, DO, GI)
+        .Add(1, ckAnalogOutput, AO, GI)
         .Add(1, ckDioManager, t.Manager)
         .Add(1, ckFlameRegulator, t.FlameControllerChannel);
     rec(24, 1).Add(1, ckAnalogInput, AI).Add(1, ckAnalogOutput, AO);

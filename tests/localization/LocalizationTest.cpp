@@ -5,6 +5,7 @@
 #include "localization/SensorBusLanguage.h"
 
 #include <QObject>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +62,45 @@ TEST(Localization, EveryTableHasEveryTextInEveryLanguage) {
         EXPECT_TRUE(r.Missing.isEmpty())
             << r.Module.toStdString() << ": " << r.Missing.join(QStringLiteral(", ")).toStdString();
     }
+}
+
+// An English text with Cyrillic in it, a Ukrainian one with Russian letters: a text copied into the
+// wrong column or never translated.
+TEST(Localization, EveryTextIsWrittenInItsLanguagesLetters) {
+    // Two texts of the file manager's transfer are still the same Russian words in every language; the
+    // command line prints the same message and its tests compare it, so they change on their own.
+    const QStringList kept = {QStringLiteral("Stop"), QStringLiteral("MsgErrorOpeningForWriting")};
+    for (const auto& r : CheckAllLanguageTables()) {
+        QStringList wrong = r.WrongScript;
+        if (r.Module == QLatin1String("FileMgr"))
+            wrong.removeIf([&](const QString& f) { return kept.contains(f.section(QLatin1Char('.'), 1)); });
+        EXPECT_TRUE(wrong.isEmpty()) << r.Module.toStdString() << ": "
+                                     << wrong.join(QStringLiteral(", ")).toStdString();
+    }
+    // The health controller's mask of manual outputs, in both its windows' tables.
+    for (auto* table : {&HealthCtrlLanguage(), &HealthCtrlAOLanguage()}) {
+        EXPECT_EQ(table->Texts(liEnglish).DOMask, QStringLiteral("DO channels mask (HEX)"));
+        EXPECT_EQ(table->Texts(liUkrainian).DOMask, QStringLiteral("Маска DO каналів (HEX)"));
+    }
+    EXPECT_TRUE(HasForeignLetters(liEnglish, QStringLiteral("Маска DO")));
+    EXPECT_TRUE(HasForeignLetters(liUkrainian, QStringLiteral("Дискретный выход")));
+    EXPECT_TRUE(HasForeignLetters(liRussian, QStringLiteral("Маска DO-каналів")));
+    EXPECT_FALSE(HasForeignLetters(liUkrainian, QStringLiteral("Маска DO-каналів, °C")));
+    EXPECT_FALSE(HasForeignLetters(liGerman, QStringLiteral("Zustände, µs, Ω")));
+}
+
+// Misspellings once found in the English texts; the options' and files' own keys ("RemoutePort")
+// are not texts and keep their spelling.
+TEST(Localization, EnglishTextsAreSpelledRight) {
+    static const QRegularExpression misspelt(
+        QStringLiteral("\\b(standart|responce|remaped|polinomial|remoute)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList found;
+    for (const auto& r : CheckAllLanguageTables())
+        for (const QString& text : r.EnglishTexts)
+            if (misspelt.match(text).hasMatch())
+                found << r.Module + QStringLiteral(": ") + text;
+    EXPECT_TRUE(found.isEmpty()) << found.join(QStringLiteral("; ")).toStdString();
 }
 
 TEST(Localization, TranslationsAreNotLeftInEnglish) {

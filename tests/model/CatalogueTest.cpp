@@ -63,6 +63,28 @@ TEST_F(Catalogue, EveryModelHasANameAFamilyAndChannelsOfAKnownKind) {
     }
 }
 
+// A channel is named for what its object is: the window and the traffic monitor show the name.
+TEST_F(Catalogue, OutputChannelsAreNamedForTheirKind) {
+    const TCatalogueTexts t;
+    for (int i = 0; i + 1 < reg.Count(); ++i) {
+        const auto* r = reg.Items(i);
+        for (int c = 0; c < r->Channels.Count(); ++c) {
+            const TChannelRecord* channel = r->Channels.Items(c);
+            const QString where =
+                QStringLiteral("%1 channel %2: %3").arg(r->ModelName).arg(c).arg(channel->Name);
+            if (channel->Kind == ckAnalogOutput || channel->Kind == ckAnalogOutput2)
+                EXPECT_TRUE(channel->Name.startsWith(t.AnalogOutputChannel)) << where.toStdString();
+            if (channel->Name.startsWith(t.DiscreteOutputChannel))
+                EXPECT_TRUE(channel->Kind == ckDiscreteOutput || channel->Kind == ckRelayNormallyOff ||
+                            channel->Kind == ckRelaySwitching)
+                    << where.toStdString();
+        }
+    }
+    // The flame controller's output on object 7 is an analog output.
+    EXPECT_EQ(reg.FindByType(26)->Channels.Items(6)->Kind, ckAnalogOutput);
+    EXPECT_EQ(reg.FindByType(26)->Channels.Items(6)->Name, QStringLiteral("Analog output channel"));
+}
+
 // Groups are numbered from 1 on, each in its own pattern; a manager or a map is one unnumbered channel.
 TEST_F(Catalogue, ChannelNamesNumbersAndNotes) {
     auto channel = [&](quint32 type, int i) { return reg.FindByType(type)->Channels.Items(i); };

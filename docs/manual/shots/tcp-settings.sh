@@ -1,4 +1,4 @@
-# The TCP converter's settings: the access point button's arrow -> "Tcp port", then the button.
+# The TCP converter's settings: the access point button's arrow -> "TCP Port", then the button.
 . "$DVV_SHOT_LIB"
 dvv_activate "$DVV_MAIN_WINDOW"
 # The arrow beside "Com Port" / "COM-порт".

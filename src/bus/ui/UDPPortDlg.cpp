@@ -1,10 +1,14 @@
 #include "bus/ui/UDPPortDlg.h"
 
+#include "localization/CommonWordsLanguage.h"
+#include "localization/LanguageTables.h"
+
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/DialogTitle.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,26 +16,39 @@
 TUDPPortDlg::TUDPPortDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("UDPPortDlg"));
     setModal(true);
-    // This dialog's texts are not translated.
-    setWindowTitle(QStringLiteral("Параметры UDP-соединения"));
-    FitToTitle(this);
     edtHost = new QLineEdit(this);
     edtRemoutePort = new QLineEdit(this);
-    cbUseLocalPort = new QCheckBox(QStringLiteral("Use local port"), this);
+    cbUseLocalPort = new QCheckBox(this);
     edtLocalPort = new QLineEdit(this);
     edtTimeout = new QLineEdit(this);
-    OkBtn = new QPushButton(QStringLiteral("OK"), this);
+    OkBtn = new QPushButton(this);
     OkBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Host"), edtHost);
-    form->addRow(QStringLiteral("Remoute port"), edtRemoutePort);
-    form->addRow(QString(), cbUseLocalPort);
-    form->addRow(QStringLiteral("Local port"), edtLocalPort);
-    form->addRow(QStringLiteral("Timeout, ms"), edtTimeout);
-    LayOutWithButtons(this, form, OkBtn, CancelBtn);
+    CancelBtn = new QPushButton(this);
+    FForm = new QFormLayout;
+    FForm->addRow(QStringLiteral("-"), edtHost);
+    FForm->addRow(QStringLiteral("-"), edtRemoutePort);
+    FForm->addRow(QString(), cbUseLocalPort);
+    FForm->addRow(QStringLiteral("-"), edtLocalPort);
+    FForm->addRow(QStringLiteral("-"), edtTimeout);
+    LayOutWithButtons(this, FForm, OkBtn, CancelBtn);
     connect(OkBtn, &QPushButton::clicked, this, &TUDPPortDlg::OkBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    UpdateLanguage();
+}
+
+void TUDPPortDlg::UpdateLanguage() {
+    const TUdpConnectionLanguage& t = UdpConnectionLanguage().Texts(CurrentLanguage());
+    setWindowTitle(t.SettingsCaption);
+    const QString labels[] = {t.SettingsHost, t.SettingsRemotePort, QString(), t.SettingsLocalPort,
+                              t.SettingsTimeout};
+    for (int row = 0; row < 5; ++row)
+        if (QLayoutItem* item = FForm->itemAt(row, QFormLayout::LabelRole))
+            if (auto* label = qobject_cast<QLabel*>(item->widget()))
+                label->setText(labels[row]);
+    cbUseLocalPort->setText(t.SettingsUseLocalPort);
+    OkBtn->setText(Words().Ok);
+    CancelBtn->setText(Words().Cancel);
+    FitToTitle(this);
 }
 
 void TUDPPortDlg::Load(const TUdpSettingsValues& Values) {
@@ -44,6 +61,7 @@ void TUDPPortDlg::Load(const TUdpSettingsValues& Values) {
 }
 
 QString TUDPPortDlg::Store(TUdpSettingsValues& Values) const {
+    const TUdpConnectionLanguage& t = UdpConnectionLanguage().Texts(CurrentLanguage());
     auto number = [](const QLineEdit* edit, int lo, int hi, int& out) {
         bool ok = false;
         out = edit->text().trimmed().toInt(&ok);
@@ -51,15 +69,13 @@ QString TUDPPortDlg::Store(TUdpSettingsValues& Values) const {
     };
     int remote = 0, local = 0, timeout = 0;
     if (edtHost->text().trimmed().isEmpty())
-        return QStringLiteral("Host: enter the gateway's address or name");
+        return t.MsgHostEmpty;
     if (!number(edtRemoutePort, 0, 65535, remote))
-        return QStringLiteral("Remoute port: enter a whole number from 0 to 65535");
+        return t.MsgRemotePortRange;
     if (!number(edtLocalPort, 0, 65535, local))
-        return QStringLiteral("Local port: enter a whole number from 0 to 65535");
+        return t.MsgLocalPortRange;
     if (!number(edtTimeout, kMinTimeout, kMaxTimeout, timeout))
-        return QStringLiteral("Timeout, ms: enter a whole number from %1 to %2")
-            .arg(kMinTimeout)
-            .arg(kMaxTimeout);
+        return t.MsgTimeoutRange.arg(kMinTimeout).arg(kMaxTimeout);
     Values.Host = edtHost->text().trimmed();
     Values.RemoutePort = remote;
     Values.UseLocalPort = cbUseLocalPort->isChecked();
@@ -80,6 +96,7 @@ void TUDPPortDlg::OkBtnClick() {
 }
 
 bool TUDPPortDlg::Execute(TUdpSettingsValues& Values) {
+    UpdateLanguage();
     Load(Values);
     if (exec() != QDialog::Accepted)
         return false;

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QFormLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -31,6 +32,8 @@ public:
     // the field.
     QString Store(TUdpSettingsValues& Values) const;
 
+    Q_INVOKABLE void UpdateLanguage();
+
     QLineEdit* edtHost = nullptr;
     QLineEdit* edtRemoutePort = nullptr;
     QCheckBox* cbUseLocalPort = nullptr;
@@ -44,4 +47,5 @@ public Q_SLOTS:
 
 private:
     TUdpSettingsValues FValues;
+    QFormLayout* FForm = nullptr;
 };

@@ -340,6 +340,8 @@ void TUdpPortConnection::UpdateLanguage() {
     SetPanel(kPanelLocalLabel, t.PanelLocalPort);
     if (IsConnected())
         SetPanel(kPanelConnected, t.Connected);
+    if (FSettings)
+        FSettings->UpdateLanguage();
     if (FSearch)
         FSearch->UpdateLanguage();
 }

@@ -252,9 +252,10 @@ void TMainForm::BuildActions() {
     tools->addAction(QuitBtn);
     tools->addSeparator();
     FApMenu = new QMenu(this);
-    menuCOMPort = FApMenu->addAction(QStringLiteral("Com port"), this, &TMainForm::menuCOMPortClick);
-    menuTcpPort = FApMenu->addAction(QStringLiteral("Tcp port"), this, &TMainForm::menuTcpPortClick);
-    menuUdpPort = FApMenu->addAction(QStringLiteral("Udp port"), this, &TMainForm::menuUdpPortClick);
+    // The items are named as the access points name themselves on the button: UpdateLanguage.
+    menuCOMPort = FApMenu->addAction(QString(), this, &TMainForm::menuCOMPortClick);
+    menuTcpPort = FApMenu->addAction(QString(), this, &TMainForm::menuTcpPortClick);
+    menuUdpPort = FApMenu->addAction(QString(), this, &TMainForm::menuUdpPortClick);
     btnAP = new QToolButton(tools);
     btnAP->setIcon(ToolIcon(TToolIcon::AccessPoint));
     btnAP->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -431,6 +432,9 @@ void TMainForm::UpdateLanguage() {
     if (FEmulatorStats)
         FEmulatorStats->UpdateLanguage();
     btnAP->setToolTip(t.HintBusSettings);
+    menuCOMPort->setText(FComConnection->GetName());
+    menuTcpPort->setText(FTcpConnection->GetName());
+    menuUdpPort->setText(FUdpConnection->GetName());
     if (FActiveConfig)
         btnAP->setText(FActiveConfig->GetName());
     if (FActiveConfig)

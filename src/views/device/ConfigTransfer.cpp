@@ -5,6 +5,7 @@
 #include "model/ZUVOModule.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 bool SaveConfigFile(const QString& Path, const TConfigDocument& Document, QString& Error) {
@@ -42,6 +43,95 @@ QString ConfigFileName(const TDeviceProps& Device) {
     return QStringLiteral("%1-%2.json").arg(model).arg(Device.SerialNumber);
 }
 
+namespace {
+
+using TText = QString TConfigTransferLanguage::*;
+
+// The kinds and settings of the documents the table words; see ConfigEngine for their keys.
+const std::pair<const char*, TText> kKindTexts[] = {
+    {"analogInput", &TConfigTransferLanguage::KindChannel},
+    {"analogOutput", &TConfigTransferLanguage::KindAnalogOutput},
+    {"discreteInput", &TConfigTransferLanguage::KindDiscreteInput},
+    {"discreteOutput", &TConfigTransferLanguage::KindDiscreteOutput},
+    {"protectionUnit", &TConfigTransferLanguage::KindProtectionUnit},
+    {"streamController", &TConfigTransferLanguage::KindStreamController},
+    {"mapConstructor", &TConfigTransferLanguage::KindMapConstructor},
+    {"sensorBus", &TConfigTransferLanguage::KindSensorBus},
+    {"sensorBusDevice", &TConfigTransferLanguage::KindSensorBusDevice},
+    {"healthController", &TConfigTransferLanguage::KindHealthController},
+    {"flameController", &TConfigTransferLanguage::KindFlameController},
+    {"photosensor", &TConfigTransferLanguage::KindPhotosensor},
+    {"temperatureChannel", &TConfigTransferLanguage::KindTemperatureChannel},
+    {"flowChannel", &TConfigTransferLanguage::KindFlowChannel},
+};
+
+const std::pair<const char*, TText> kSettingTexts[] = {
+    {"range", &TConfigTransferLanguage::SetRange},
+    {"rangeList", &TConfigTransferLanguage::SetRangeList},
+    {"normalization", &TConfigTransferLanguage::SetNormalization},
+    {"accuracyClass", &TConfigTransferLanguage::SetAccuracyClass},
+    {"filterCutoff", &TConfigTransferLanguage::SetFilterCutoff},
+    {"responseTime", &TConfigTransferLanguage::SetResponseTime},
+    {"polynomial", &TConfigTransferLanguage::SetPolynomial},
+    {"flags", &TConfigTransferLanguage::SetFlags},
+    {"ledLimits", &TConfigTransferLanguage::SetLedLimits},
+    {"sequence", &TConfigTransferLanguage::SetSequence},
+    {"startValue", &TConfigTransferLanguage::SetStartValue},
+    {"protectedMode", &TConfigTransferLanguage::SetProtectedMode},
+    {"frequency", &TConfigTransferLanguage::SetFrequency},
+    {"busSettings", &TConfigTransferLanguage::SetBusSettings},
+    {"answerTimeout", &TConfigTransferLanguage::SetAnswerTimeout},
+    {"byteOrder", &TConfigTransferLanguage::SetByteOrder},
+};
+
+template <size_t N> const TText* Find(const std::pair<const char*, TText> (&Table)[N], const QString& Key) {
+    for (const auto& [key, text] : Table)
+        if (Key == QLatin1String(key))
+            return &text;
+    return nullptr;
+}
+
+// The engine's value words and units ("off", "7 ms", "12.5 Hz") in the window's language.
+QString ValueText(const QString& Value, const TConfigTransferLanguage& t) {
+    const std::pair<const char*, TText> words[] = {{"on", &TConfigTransferLanguage::ValueOn},
+                                                   {"off", &TConfigTransferLanguage::ValueOff},
+                                                   {"none", &TConfigTransferLanguage::ValueNone},
+                                                   {"no steps", &TConfigTransferLanguage::ValueNoSteps}};
+    if (const TText* word = Find(words, Value))
+        return t.**word;
+    static const QRegularExpression unit(QStringLiteral("^(-?[0-9.eE+-]+) (ms|Hz)$"));
+    if (const QRegularExpressionMatch m = unit.match(Value); m.hasMatch())
+        return m.captured(1) + QLatin1Char(' ') +
+               (m.captured(2) == QLatin1String("ms") ? t.UnitMs : t.UnitHz);
+    return Value;
+}
+
+} // namespace
+
+QString ChangeLine(const TConfigChange& Change, const TConfigTransferLanguage& t) {
+    QString channel = Change.Channel;
+    if (Change.Kind.isEmpty() && Change.Channel == QLatin1String("bus parameters"))
+        channel = t.KindBusParameters;
+    else if (const TText* kind = Find(kKindTexts, Change.Kind))
+        channel = (t.**kind).arg(Change.Number);
+    const TText* setting = Find(kSettingTexts, Change.Setting);
+    return t.ChangeLine.arg(channel, setting ? t.**setting : SettingTitle(Change.Setting),
+                            ValueText(Change.From, t), ValueText(Change.To, t));
+}
+
+QString GroupReportHeading(const std::vector<TGroupAdjustEntry>& Plan, const TConfigTransferLanguage& t) {
+    int targets = 0, adjusted = 0, equal = 0;
+    for (const TGroupAdjustEntry& e : Plan) {
+        if (e.Outcome == TGroupAdjustEntry::Skipped)
+            continue;
+        ++targets;
+        if (e.Outcome == TGroupAdjustEntry::Done)
+            ++(e.Report.Changes.empty() ? equal : adjusted);
+    }
+    return equal ? t.GroupReportHeadingEqual.arg(adjusted).arg(targets).arg(equal)
+                 : t.GroupReportHeading.arg(adjusted).arg(targets);
+}
+
 TRestoreReportText RestoreReportText(const TRestoreReport& Report, bool FlashAsked,
                                      const TConfigTransferLanguage& t) {
     TRestoreReportText text;
@@ -54,7 +144,7 @@ TRestoreReportText RestoreReportText(const TRestoreReport& Report, bool FlashAsk
         text.Summary << t.ReportDone.arg(Report.Written)
                      << (Report.Flashed ? t.ReportFlashed : t.ReportNotFlashed);
         for (const TConfigChange& c : Report.Changes)
-            text.Changes << c.Line();
+            text.Changes << ChangeLine(c, t);
         return text;
     }
     text.Summary << t.ReportFailed.arg(Report.Error) << t.ReportWrittenOf.arg(Report.Written).arg(total);
@@ -64,10 +154,11 @@ TRestoreReportText RestoreReportText(const TRestoreReport& Report, bool FlashAsk
     else if (FlashAsked || Report.Written > 0)
         text.Summary << t.ReportNotFlashed;
     for (int i = 0; i < total; ++i) {
-        const QString line = Report.Changes[size_t(i)].Line();
+        const TConfigChange& change = Report.Changes[size_t(i)];
+        const QString line = ChangeLine(change, t);
         if (i < Report.Written)
             text.Changes << line;
-        else if (i == Report.Written && line == Report.FailedChange)
+        else if (i == Report.Written && change.Line() == Report.FailedChange)
             text.Changes << t.ReportFailedLine.arg(line);
         else
             text.Changes << t.ReportNotWritten.arg(line);

@@ -24,6 +24,12 @@ QString DeviceTitle(const TDeviceProps& Device, const TConfigTransferLanguage& T
 // The name offered for a device's configuration file: "KVD-AIK-BUS-12345.json".
 QString ConfigFileName(const TDeviceProps& Device);
 
+// A change as the windows list it, in Texts' language: "канал 1 час відгуку: 0 мс -> 7 мс". The
+// channel's kind, the setting and the words and units of the values the engine writes are translated;
+// what the table does not know (a setting of a rare kind, a range's name) stays as Line() has it.
+// The command line and the fleet store keep TConfigChange::Line(), which never changes.
+QString ChangeLine(const TConfigChange& Change, const TConfigTransferLanguage& Texts);
+
 // What a restore did, for the person who asked for it: the summary (the count written and the flash
 // save, after a failure why it stopped) and the changes, marked after a failure as written, failed
 // or not written.
@@ -44,6 +50,10 @@ struct TGroupAdjustEntry {
     // One line of the report at the end.
     QString Line(bool FlashAsked, const TConfigTransferLanguage& Texts) const;
 };
+
+// "Devices adjusted: 2 of 3." or, when some already had the file's settings, "Devices adjusted: 0 of
+// 1, already equal: 1.": a device with nothing to write is not counted as adjusted.
+QString GroupReportHeading(const std::vector<TGroupAdjustEntry>& Plan, const TConfigTransferLanguage& Texts);
 
 // The selected devices split by the document's type: those of it first, pending, the others after,
 // skipped; each group in the order given.

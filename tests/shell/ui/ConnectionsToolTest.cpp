@@ -3,6 +3,7 @@
 #include "bus/ui/UDPPortDlg.h"
 #include "discovery/ui/FindDevices.h"
 #include "discovery/ui/UDPFinding.h"
+#include "localization/LanguageTables.h"
 #include "localization/Localization.h"
 #include "options/AdminOptions.h"
 #include "shell/Dm.h"
@@ -271,7 +272,7 @@ TEST(BusSettingsForm, AllOrNothingAndAMissingPortKeepsTheStoredOne) {
 
 TEST(UDPPortDlg, EveryFieldCheckedBeforeAnyIsTaken) {
     TUDPPortDlg dlg;
-    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Параметры UDP-соединения"));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("UDP connection settings"));
     TUdpSettingsValues v{QStringLiteral("10.0.0.5"), 4001, true, 8080, 100};
     dlg.Load(v);
     dlg.edtHost->setText(QStringLiteral("gateway.local"));
@@ -291,6 +292,40 @@ TEST(UDPPortDlg, EveryFieldCheckedBeforeAnyIsTaken) {
     EXPECT_EQ(out.LocalPort, 9000);
     dlg.edtTimeout->setText(QStringLiteral("5"));
     EXPECT_TRUE(dlg.Store(out).startsWith(QStringLiteral("Timeout")));
+}
+
+// The dialog speaks the program's language: title, labels and messages come from the UDP table.
+TEST(UDPPortDlg, TextsInTheCurrentLanguage) {
+    TLanguageRestored english;
+    TUDPPortDlg dlg;
+    TUdpSettingsValues v{QStringLiteral("10.0.0.5"), 4001, true, 8080, 100};
+    dlg.Load(v);
+    auto labels = [&] {
+        QStringList texts;
+        for (QLabel* l : dlg.findChildren<QLabel*>())
+            texts << l->text();
+        return texts;
+    };
+    EXPECT_TRUE(labels().contains(QStringLiteral("Remote port"))) << labels().join(';').toStdString();
+    for (const TLanguageInfo& info : Languages()) {
+        SetCurrentLanguage(info.Id);
+        dlg.UpdateLanguage();
+        const TUdpConnectionLanguage& t = UdpConnectionLanguage().Texts(info.Id);
+        EXPECT_EQ(dlg.windowTitle(), t.SettingsCaption);
+        for (const QString& label :
+             {t.SettingsHost, t.SettingsRemotePort, t.SettingsLocalPort, t.SettingsTimeout})
+            EXPECT_TRUE(labels().contains(label)) << label.toStdString();
+        EXPECT_EQ(dlg.cbUseLocalPort->text(), t.SettingsUseLocalPort);
+        dlg.edtRemoutePort->setText(QStringLiteral("x"));
+        EXPECT_EQ(dlg.Store(v), t.MsgRemotePortRange);
+        dlg.edtRemoutePort->setText(QStringLiteral("4001"));
+    }
+    SetCurrentLanguage(liUkrainian);
+    dlg.UpdateLanguage();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Параметри UDP-з'єднання"));
+    EXPECT_TRUE(labels().contains(QStringLiteral("Віддалений порт")));
+    dlg.edtHost->clear();
+    EXPECT_EQ(dlg.Store(v), QStringLiteral("Хост: введіть адресу або ім'я шлюзу"));
 }
 
 } // namespace

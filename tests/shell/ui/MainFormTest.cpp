@@ -1,6 +1,7 @@
 #include "shell/ui/MainForm.h"
 #include "bus/ui/BusSettingsForm.h"
 #include "bus/ui/TCPPortDlg.h"
+#include "bus/ui/UDPPortDlg.h"
 #include "discovery/ui/FindDevices.h"
 #include "discovery/ui/TCPFinding.h"
 #include "emulator/EmulatorTcpServer.h"
@@ -469,9 +470,6 @@ TEST(MainForm, EveryVisibleTextIsUkrainian) {
     addTable(TrafficLanguage());
     // Names and symbols that stay as they are in every language.
     const QSet<QString> fixed = {QStringLiteral("?"),
-                                 QStringLiteral("Com port"),
-                                 QStringLiteral("Udp port"),
-                                 QStringLiteral("Tcp port"),
                                  QStringLiteral("English"),
                                  QStringLiteral("Українська"),
                                  QStringLiteral("KVD-2xRS232-RS485-ILOOP-BUS"),
@@ -523,6 +521,9 @@ TEST(MainForm, EveryVisibleTextIsUkrainian) {
     TTCPPortDlg& tcpSettings = app.form->TcpConnection().SettingsDialog();
     tcpSettings.UpdateLanguage();
     checkWidget(&tcpSettings);
+    TUDPPortDlg& udpSettings = app.form->UdpConnection().SettingsDialog();
+    udpSettings.UpdateLanguage();
+    checkWidget(&udpSettings);
     TTCPFindingDlg& tcpSearch = app.form->TcpConnection().SearchDialog();
     tcpSearch.InitState();
     checkWidget(&tcpSearch);

@@ -387,7 +387,7 @@ TEST_F(AnalogWindows, EightChannelShowsCodeWithoutNormalizationOutsideEmulation)
     ASSERT_TRUE(form.Load());
     EXPECT_EQ(form.ResultUnit->text(), QStringLiteral("Code"));
     EXPECT_TRUE(form.TemperatureLb->text().startsWith(QStringLiteral("t = ")));
-    EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("KVD-AIK8-BUS.Channel №1")));
+    EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("KVD-AIK8-BUS. Channel №1")));
     // Normalization is left as the device has it.
     EXPECT_FALSE(Virtual<TCustomVirtualChannelAI>().Enabled());
 
@@ -534,7 +534,7 @@ TEST_F(AnalogWindows, PulseCounterLedFollowsTheZones) {
     TSimpleChannel* ch = dm.CurrentModule->AnalogInput(0);
     ASSERT_TRUE(form.Load(ch));
     EXPECT_EQ(form.SelectInputBtn->text(), QStringLiteral("RESET"));
-    EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("Channel  №1")));
+    EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("Channel №1")));
     Virtual<TCustomVirtualChannelAI>().SetInput(5.0f);
     const float value = Virtual<TCustomVirtualChannelAI>().OutputAsFloat();
     ch->LedLow = value - 1;

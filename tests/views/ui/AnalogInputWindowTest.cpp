@@ -48,9 +48,10 @@
 namespace {
 
 // Puts the program's language back however the test ends.
+// Puts English back afterwards, by its number: the language found at the start may be 0, which no
+// table knows, so restoring it would leave the next test in this one's language.
 struct TLanguageKept {
-    quint8 Saved = CurrentLanguage();
-    ~TLanguageKept() { SetCurrentLanguage(Saved); }
+    ~TLanguageKept() { SetCurrentLanguage(liEnglish); }
 };
 
 // Confirms Edit as a user would: text typed, then Enter (or leaving it).
@@ -140,7 +141,7 @@ TEST_F(AnalogInputWindow, OpensForTheChannelWithItsSettingsInEveryPart) {
     channel = dm.CurrentModule->AnalogInput(1);
     ASSERT_TRUE(form.Load(*channel));
     EXPECT_EQ(form.ChannelObject(), channel);
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Module: KVD-AIK-BUS.Channel №2"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Module: KVD-AIK-BUS. Channel №2"));
     EXPECT_EQ(form.AddressValue->text(), QStringLiteral("0x01"));
     EXPECT_EQ(form.BaudRateValue->text(), QStringLiteral("br9600"));
     EXPECT_EQ(form.InputParameterValue->text(), QStringLiteral("Voltage"));
@@ -249,7 +250,7 @@ TEST_F(AnalogInputWindow, PolynomialByHandAndByThreePointCalibration) {
         return p.result();
     };
     form.UserPolynomBtn->click();
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Incorrect polinomial value: c")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Incorrect polynomial value: c")});
     EXPECT_EQ(Virtual().Settings().A2, 0.5f);
     EXPECT_EQ(Virtual().Settings().A1, 2.0f);
     EXPECT_EQ(Virtual().Settings().A0, 1.0f);
@@ -496,6 +497,7 @@ TEST_F(AnalogInputWindow, TheGeneratorFollowsMeasuringOnlyWhileTheEmulatorIsOn) 
     };
     ASSERT_TRUE(form.Load(*channel));
     form.show();
+    EXPECT_FALSE(form.GeneratorBtn->isEnabled());
     form.ResultBtn->click();
     form.ResultBtn->click();
     form.close();
@@ -503,11 +505,18 @@ TEST_F(AnalogInputWindow, TheGeneratorFollowsMeasuringOnlyWhileTheEmulatorIsOn) 
     dm.EmulatorActive = true;
     ASSERT_TRUE(form.Load(*channel));
     form.show();
+    // The generator block's button shows and hides the generator of the emulated input.
+    ASSERT_TRUE(form.GeneratorBtn->isEnabled());
+    form.GeneratorBtn->click();
     form.ResultBtn->click();
     form.close(); // stops
     form.close(); // closes
-    EXPECT_EQ(calls, (std::vector<TGeneratorAction>{gaStart, gaStop, gaClose}));
+    EXPECT_EQ(calls, (std::vector<TGeneratorAction>{gaToggle, gaStart, gaStop, gaClose}));
+    // With no generator among the instruments there is nothing to open.
     AnalogInputGenerator() = nullptr;
+    ASSERT_TRUE(form.Load(*channel));
+    EXPECT_FALSE(form.GeneratorBtn->isEnabled());
+    dm.EmulatorActive = false;
 }
 
 // Emulated values are always in the range's unit: the labels follow the emulator, not only the
@@ -549,7 +558,7 @@ TEST_F(AnalogInputWindow, GermanAndUkrainianFitAtTheDefaultSize) {
     }
     SetCurrentLanguage(liUkrainian);
     form.UpdateLanguage();
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Модуль: KVD-AIK-BUS.Канал №1"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Модуль: KVD-AIK-BUS. Канал №1"));
     EXPECT_EQ(form.ResultBtn->text(), QStringLiteral("Пуск"));
     EXPECT_EQ(form.ResultFormatBox->itemText(1), QStringLiteral("Цілий тип(2 байти)"));
     form.ResultBtn->click();
@@ -579,7 +588,7 @@ TEST_F(AnalogInputWindow, TheDevicePropertiesWindowOpensItForAnAnalogInputRow) {
     watch.start();
     EXPECT_TRUE(OpenChannelWindow(context, dm.DeviceRegister));
     watch.stop();
-    EXPECT_EQ(shownTitle, QStringLiteral("Module: KVD-AIK-BUS.Channel №3"));
+    EXPECT_EQ(shownTitle, QStringLiteral("Module: KVD-AIK-BUS. Channel №3"));
     EXPECT_EQ(shown, dm.CurrentModule->AnalogInput(2));
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

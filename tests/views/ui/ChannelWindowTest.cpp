@@ -111,6 +111,16 @@ struct TKitRig {
     }
 };
 
+// Every numbered channel's window is titled one way, whichever family it belongs to.
+TEST(ChannelWindowKit, ChannelWindowTitlesHaveOneForm) {
+    TEnglishAfterwards english;
+    EXPECT_EQ(ChannelWindowTitle(QStringLiteral("KVD-DIO-BUS"), 5),
+              QStringLiteral("Module: KVD-DIO-BUS. Channel №5"));
+    SetCurrentLanguage(liUkrainian);
+    EXPECT_EQ(ChannelWindowTitle(QStringLiteral("KVD-AO-BUS"), 1),
+              QStringLiteral("Модуль: KVD-AO-BUS. Канал №1"));
+}
+
 TEST(ChannelWindowKit, AWindowWhoseFirstReadFailsDoesNotOpenAndSaysWhoDidNotAnswer) {
     TKitRig rig;
     ASSERT_TRUE(rig.bridge.Ok());

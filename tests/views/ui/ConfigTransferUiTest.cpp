@@ -241,7 +241,8 @@ TEST(ConfigTransferUi, GroupAdjustWritesEveryDeviceOfTheFilesTypeNamesTheOthersA
                            "KVD-AIK-BUS at address 4", "KVD-AIK-BUS at address 5", "",
                            "Skipped, of another type (1):", "KVD-DIO-BUS at address 3"}));
     const QStringList& report = rig.dialogs[1];
-    EXPECT_EQ(report[0], QStringLiteral("Devices adjusted: 3 of 4."));
+    // The first already had the file's settings: it is not counted as adjusted.
+    EXPECT_EQ(report[0], QStringLiteral("Devices adjusted: 2 of 4, already equal: 1."));
     EXPECT_EQ(report[1], QStringLiteral("KVD-AIK-BUS at address 1: already has the file's settings"));
     EXPECT_EQ(report[2], QStringLiteral("KVD-AIK-BUS at address 2: written and verified: 1, saved to flash"));
     EXPECT_TRUE(report[3].startsWith(QStringLiteral("KVD-AIK-BUS at address 4: nothing written: ")))
@@ -272,12 +273,93 @@ TEST(ConfigTransferUi, GroupAdjustWithNoDeviceOfTheFilesTypeWritesNothing) {
     EXPECT_EQ(rig.Answered(), 0u);
 }
 
+TEST(ConfigTransferUi, AGroupOfDevicesThatAlreadyHaveTheFileIsNotReportedAsAdjusted) {
+    TConfigRig rig;
+    ASSERT_TRUE(rig.Start({kAik}));
+    ASSERT_TRUE(rig.ui.SaveConfiguration(rig.Select(1), rig.Device(1)));
+    rig.ui.GroupAdjust(rig.dm, {&rig.Device(1)});
+    ASSERT_EQ(rig.dialogs.size(), 2);
+    EXPECT_EQ(rig.dialogs[1].value(0), QStringLiteral("Devices adjusted: 0 of 1, already equal: 1."));
+    EXPECT_EQ(rig.dialogs[1].value(1),
+              QStringLiteral("KVD-AIK-BUS at address 1: already has the file's settings"));
+}
+
+TEST(ConfigTransferReport, GroupHeadingCountsWrittenEqualAndFailedDevicesApart) {
+    const TConfigTransferLanguage& t = ConfigTransferLanguage().Texts(liEnglish);
+    TDeviceProps a(1, br9600, tpNerix, 0, kAik, QStringLiteral("KVD-AIK-BUS"), 1, 0, 0);
+    std::vector<TGroupAdjustEntry> plan(4);
+    for (TGroupAdjustEntry& e : plan)
+        e.Device = &a;
+    plan[0].Outcome = TGroupAdjustEntry::Done; // nothing differed
+    plan[1].Outcome = TGroupAdjustEntry::Done;
+    plan[1].Report.Changes = {{"channel 1", "range", "1", "2", "analogInput", 1}};
+    plan[2].Outcome = TGroupAdjustEntry::Failed;
+    plan[3].Outcome = TGroupAdjustEntry::Skipped;
+    EXPECT_EQ(GroupReportHeading(plan, t), QStringLiteral("Devices adjusted: 1 of 3, already equal: 1."));
+    plan[0].Outcome = TGroupAdjustEntry::NoModel;
+    EXPECT_EQ(GroupReportHeading(plan, t), QStringLiteral("Devices adjusted: 1 of 3."));
+    EXPECT_EQ(GroupReportHeading(plan, ConfigTransferLanguage().Texts(liUkrainian)),
+              QStringLiteral("Налаштовано пристроїв: 1 з 3."));
+}
+
+// The windows word a change in their language; the line the command line prints and the fleet
+// store commits stays English whatever the window's language.
+TEST(ConfigTransferReport, ChangeLinesInTheWindowsLanguageAndTheCommandLinesEnglishUntouched) {
+    TEnglishAfterwards english;
+    const std::vector<TConfigChange> changes = {
+        {"channel 1", "responseTime", "0 ms", "7 ms", "analogInput", 1},
+        {"channel 2", "filterCutoff", "off", "12.5 Hz", "analogInput", 2},
+        {"discrete output 3", "sequence", "100 200", "no steps", "discreteOutput", 3},
+        {"bus parameters", "answerTimeout", "10", "20", "", 0},
+        {"map constructor 1", "value1", "1", "9", "mapConstructor", 1},
+    };
+    // English: the window shows what the command line prints.
+    for (const TConfigChange& c : changes)
+        EXPECT_EQ(ChangeLine(c, ConfigTransferLanguage().Texts(liEnglish)), c.Line());
+    SetCurrentLanguage(liUkrainian);
+    const TConfigTransferLanguage& uk = ConfigTransferLanguage().Texts(liUkrainian);
+    EXPECT_EQ(ChangeLine(changes[0], uk), QStringLiteral("канал 1 час відгуку: 0 мс -> 7 мс"));
+    EXPECT_EQ(ChangeLine(changes[1], uk), QStringLiteral("канал 2 частота зрізу фільтра: вимк. -> 12.5 Гц"));
+    EXPECT_EQ(ChangeLine(changes[2], uk),
+              QStringLiteral("дискретний вихід 3 послідовність: 100 200 -> немає кроків"));
+    EXPECT_EQ(ChangeLine(changes[3], uk), QStringLiteral("параметри шини тайм-аут відповіді: 10 -> 20"));
+    // A setting the table does not word keeps its name; the kind is still translated.
+    EXPECT_EQ(ChangeLine(changes[4], uk), QStringLiteral("конструктор карти 1 value1: 1 -> 9"));
+    EXPECT_EQ(changes[0].Line(), QStringLiteral("channel 1 response time: 0 ms -> 7 ms"));
+
+    TRestoreReport r;
+    r.Ok = true;
+    r.Written = 1;
+    r.Changes = {changes[0]};
+    EXPECT_EQ(RestoreReportText(r, false, uk).Changes, QStringList{"канал 1 час відгуку: 0 мс -> 7 мс"});
+    // After a failure the failed change is still found by its English line.
+    r.Ok = false;
+    r.Written = 0;
+    r.FailedChange = changes[0].Line();
+    EXPECT_EQ(RestoreReportText(r, false, uk).Changes.value(0),
+              uk.ReportFailedLine.arg(QStringLiteral("канал 1 час відгуку: 0 мс -> 7 мс")));
+}
+
+TEST(ConfigTransferUi, LoadingAFileListsTheDifferencesInUkrainian) {
+    TConfigRig rig;
+    ASSERT_TRUE(rig.Start({kAik, kAik}));
+    const quint16 original = rig.ResponseTime(1);
+    rig.SetResponseTime(2, quint16(original + 7));
+    ASSERT_TRUE(rig.ui.SaveConfiguration(rig.Select(1), rig.Device(1)));
+    SetCurrentLanguage(liUkrainian);
+    rig.answer = QDialog::Rejected;
+    EXPECT_FALSE(rig.ui.LoadConfiguration(rig.Select(2), rig.Device(2)));
+    ASSERT_EQ(rig.dialogs.size(), 1);
+    EXPECT_EQ(rig.dialogs[0].value(1),
+              QStringLiteral("канал 1 час відгуку: %1 мс -> %2 мс").arg(original + 7).arg(original));
+}
+
 TEST(ConfigTransferReport, AFailureSaysWhatWasWrittenWhatFailedAndWhatNot) {
     const TConfigTransferLanguage& t = ConfigTransferLanguage().Texts(liEnglish);
     TRestoreReport r;
-    r.Changes = {{"channel 1", "range", "4-20 mA", "0-10 V"},
-                 {"channel 2", "responseTime", "20", "30"},
-                 {"channel 3", "filterCutoff", "1", "2"}};
+    r.Changes = {{"channel 1", "range", "4-20 mA", "0-10 V", "analogInput", 1},
+                 {"channel 2", "responseTime", "20", "30", "analogInput", 2},
+                 {"channel 3", "filterCutoff", "1", "2", "analogInput", 3}};
     r.Written = 1;
     r.FailedChange = r.Changes[1].Line();
     r.Error = QStringLiteral("channel 2 response time: no answer");

@@ -245,7 +245,7 @@ TEST_F(DiscreteWindows, OutputSwitchedOnAndOffInProtectedMode) {
     Hook(form);
     form.RelayStatusTimer->Pause = [](int) {};
     ASSERT_TRUE(form.Load());
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Module: KVD-DO-BUS.Channel  №3"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Module: KVD-DO-BUS. Channel №3"));
     auto& virtualOutput = Virtual<TVirtualDOChannel>(2);
     form.ModeBox->setCurrentIndex(1);
     ASSERT_TRUE(messages.isEmpty()) << messages.join(';').toStdString();
@@ -289,7 +289,7 @@ TEST_F(DiscreteWindows, TheTitleNumbersTheOutputAsTheListDoes) {
     TDOChannelForm form(dm, TDOWindow::KVD_DO);
     Hook(form);
     ASSERT_TRUE(form.Load()) << messages.join(';').toStdString();
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Module: KVD-DIO-BUS.Channel  №5"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Module: KVD-DIO-BUS. Channel №5"));
 
     // A silent device: the window does not open and says which device and output did not answer,
     // by the same number.
@@ -329,7 +329,7 @@ TEST_F(DiscreteWindows, RelayWindowsRefuseToCloseWhileRunning) {
     Hook(form);
     form.RelayStatusTimer->Pause = [](int) {};
     ASSERT_TRUE(form.Load());
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Module: KVD-DOS-BUS.Channel №1"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Module: KVD-DOS-BUS. Channel №1"));
     form.show();
     form.StartBtnClick();
     form.close(); // the close box stops the re-sending and the window stays
@@ -439,7 +439,7 @@ TEST_F(DiscreteWindows, AnInputIsNumberedAsTheListDoesAndASilentOneIsTold) {
     TDIChannelForm form(dm, TDIWindow::KVD_DI_DC);
     Hook(form);
     ASSERT_TRUE(form.Load()) << messages.join(';').toStdString();
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Module: KVD-P340-BUS.Channel №1"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Module: KVD-P340-BUS. Channel №1"));
     dm.VDMgr->SetActive(false);
     dm.Bus.SetInputTimeout(40);
     EXPECT_FALSE(form.Load());
@@ -455,7 +455,7 @@ TEST_F(DiscreteWindows, InputResponseTimeAndLineBreakCheck) {
     Hook(form);
     form.BlinkTimer->Pause = [](int) {};
     ASSERT_TRUE(form.Load());
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Module: KVD-DIDC-BUS.Channel №5"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Module: KVD-DIDC-BUS. Channel №5"));
     EXPECT_TRUE(form.Polling());
     EXPECT_TRUE(form.BreakLevelCheck->isChecked()); // the emulated input starts with the check on
     EXPECT_FALSE(form.ReleBtn->isVisibleTo(&form));
@@ -575,7 +575,7 @@ TEST(DIRemapDialog, DefaultMapsEveryInputToItsOwnChannel) {
             return int(QDialog::Accepted);
         }
         EXPECT_EQ(dlg.RemapList->topLevelItem(0)->text(1), QStringLiteral("15"));
-        EXPECT_EQ(dlg.RemapList->topLevelItem(0)->text(2), QStringLiteral("remaped"));
+        EXPECT_EQ(dlg.RemapList->topLevelItem(0)->text(2), QStringLiteral("remapped"));
         EXPECT_EQ(dlg.RemapList->topLevelItem(7)->text(2), QString()); // 7 stays 7
         dlg.DefaultBtnClick();
         dlg.EditRow(2);

@@ -69,7 +69,7 @@ struct THealthRig {
     bool Run() {
         return dlg.Execute(Ctrl(),
                            HealthControllerFamilyFor(QStringLiteral("TIntactnessControllerDOSDlg"), 7),
-                           QStringLiteral("Module: KVD-DOS-BUS.Channel  №9"), QStringLiteral("0x01"),
+                           QStringLiteral("Module: KVD-DOS-BUS. Channel №9"), QStringLiteral("0x01"),
                            QStringLiteral("br115200"));
     }
 };
@@ -206,10 +206,10 @@ TEST(HealthControllerWindow, AnalogOutputWindowHasItsOwnWordsAndCaptionsAreTheFa
         &HealthCtrlLanguage().Texts(liEnglish));
     EXPECT_EQ(
         HealthControllerCaption(QStringLiteral("TIntactnessControllerP340Dlg"), QStringLiteral("P340"), 3),
-        QStringLiteral("Module: P340.Channel №4"));
+        QStringLiteral("Module: P340. Channel №4"));
     EXPECT_EQ(HealthControllerCaption(QStringLiteral("TIntactnessControllerDOSDlg"),
                                       QStringLiteral("KVD-DOS-BUS"), 8),
-              QStringLiteral("Module: KVD-DOS-BUS.Channel  №9"));
+              QStringLiteral("Module: KVD-DOS-BUS. Channel №9"));
 }
 
 TEST(HealthControllerWindow, EachFamilyHasItsFieldsOrItsList) {
@@ -295,7 +295,7 @@ TEST(HealthControllerList, AnalogOutputsReachTheDeviceOnlyOnApply) {
         w->ApplyBtn->click();
     });
     EXPECT_TRUE(dlg.Execute(ctrl, HealthControllerFamilyFor(QStringLiteral("TIntactnessControllerAODlg"), 2),
-                            QStringLiteral("Module: KVD-AO-BUS.Channel  №5"), QStringLiteral("0x01"),
+                            QStringLiteral("Module: KVD-AO-BUS. Channel №5"), QStringLiteral("0x01"),
                             QStringLiteral("br115200")));
     EXPECT_EQ(values, (QStringList{t.AnalogOutput + QStringLiteral(" №1=1.250"),
                                    t.AnalogOutput + QStringLiteral(" №2=0.000"),

@@ -240,10 +240,7 @@ void TAiSimpleChannelForm::UpdateLanguage() {
     const auto& a = AiTexts();
     const auto& t = FormTexts();
     if (FChannel && FDm.CurrentDevice)
-        setWindowTitle(Words().Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName +
-                       QStringLiteral(".") + Words().Channel +
-                       (FHeat ? QStringLiteral("  №") : QStringLiteral(" №")) +
-                       QString::number(FChannelIndex + 1));
+        setWindowTitle(ChannelWindowTitle(FDm.CurrentDevice->ModelName, FChannelIndex + 1));
     else
         setWindowTitle(a.ChannelSettings);
     FAddressCaption->setText(Words().DeviceAddress + QLatin1Char(':'));

@@ -244,6 +244,7 @@ void TKVD_AIK_ChannelForm::BuildWindow() {
     connect(Action1, &QAction::triggered, this, &TKVD_AIK_ChannelForm::Action1Execute);
 
     connect(ResultBtn, &QPushButton::clicked, this, &TKVD_AIK_ChannelForm::ResultBtnClick);
+    connect(GeneratorBtn, &QPushButton::clicked, this, &TKVD_AIK_ChannelForm::GeneratorBtnClick);
     connect(SelectInputBtn, &QPushButton::clicked, this, &TKVD_AIK_ChannelForm::SelectInputBtnClick);
     connect(ADCAverageBtn, &QPushButton::clicked, this, &TKVD_AIK_ChannelForm::ADCAverageBtnClick);
     connect(UserPolynomBtn, &QPushButton::clicked, this, &TKVD_AIK_ChannelForm::UserPolynomBtnClick);
@@ -264,8 +265,7 @@ void TKVD_AIK_ChannelForm::UpdateLanguage() {
     QString model;
     if (FDm.CurrentDevice)
         model = FDm.CurrentDevice->ModelName;
-    setWindowTitle(Words().Module + QStringLiteral(": ") + model + QLatin1Char('.') + Words().Channel +
-                   QStringLiteral(" №") + QString::number(FChannelIndex + 1));
+    setWindowTitle(ChannelWindowTitle(model, FChannelIndex + 1));
     FAddressCaption->setText(Words().DeviceAddress + QLatin1Char(':'));
     FBaudRateCaption->setText(Words().BaudRate + QLatin1Char(':'));
     SettingsBox->setTitle(t.ChannelSettings);
@@ -382,9 +382,11 @@ bool TKVD_AIK_ChannelForm::OpenChannel(QString& What, QString&) {
     SetTextColour(ResultBtn, kGreen);
     ResultBtn->setEnabled(true);
     Units();
-    GeneratorBtn->setEnabled(false);
-    GeneratorBlock->Caption->setEnabled(false);
-    FGeneratorPicture->setEnabled(false);
+    // The generator stands in for the signal at an emulated input only.
+    const bool generator = FDm.EmulatorActive && bool(AnalogInputGenerator());
+    GeneratorBtn->setEnabled(generator);
+    GeneratorBlock->Caption->setEnabled(generator);
+    FGeneratorPicture->setEnabled(generator);
     EnableSettings(true);
     SupportGreying();
     FormShow();
@@ -538,6 +540,11 @@ void TKVD_AIK_ChannelForm::StopTimers() {
 }
 
 // --- Measuring ---
+
+void TKVD_AIK_ChannelForm::GeneratorBtnClick() {
+    if (FChannel && FDm.EmulatorActive && AnalogInputGenerator())
+        AnalogInputGenerator()(gaToggle, *FChannel);
+}
 
 void TKVD_AIK_ChannelForm::ResultBtnClick() {
     if (!FChannel || FStopping)

@@ -128,6 +128,8 @@ public:
 public Q_SLOTS:
     void FormShow();
     void ResultBtnClick();
+    // Shows the signal generator that feeds the emulated input, or hides it when it shows.
+    void GeneratorBtnClick();
     void ProcessTimerTimer();
     void BlinkTimerTimer();
     void ProcessIndikatorTimer();

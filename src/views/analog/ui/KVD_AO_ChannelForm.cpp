@@ -177,9 +177,7 @@ void TKVD_AO_ChannelForm::UpdateLanguage() {
     const auto& t = FormTexts();
     const auto& a = AiTexts();
     if (FDm.CurrentDevice && FOutput)
-        setWindowTitle(Words().Module + QStringLiteral(": ") + FDm.CurrentDevice->ModelName +
-                       QStringLiteral(". ") + Words().Channel + QStringLiteral(" №") +
-                       QString::number(FChannelIndex + 1));
+        setWindowTitle(ChannelWindowTitle(FDm.CurrentDevice->ModelName, FChannelIndex + 1));
     else
         setWindowTitle(a.ChannelSettings);
     FAddressCaption->setText(Words().DeviceAddress + QLatin1Char(':'));

@@ -220,13 +220,13 @@ bool TConfigTransferUi::LoadConfiguration(TZUVOModule& Module, const TDeviceProp
     warnings += compare.Warnings;
     QStringList lines;
     for (const TConfigChange& c : compare.Changes)
-        lines << c.Line();
+        lines << ChangeLine(c, t);
     if (!compare.Informational.empty()) {
         if (!lines.isEmpty())
             lines << QString();
         lines << t.NotWrittenHeading;
         for (const TConfigChange& c : compare.Informational)
-            lines << c.Line();
+            lines << ChangeLine(c, t);
     }
     if (!warnings.isEmpty()) {
         if (!lines.isEmpty())
@@ -317,13 +317,9 @@ void TConfigTransferUi::GroupAdjust(TWindowContext& Dm, const std::vector<TDevic
         else
             Dm.CurrentModule = previousModule;
     }
-    int done = 0;
     QStringList report;
-    for (const TGroupAdjustEntry& e : plan) {
-        done += e.Outcome == TGroupAdjustEntry::Done;
+    for (const TGroupAdjustEntry& e : plan)
         report << e.Line(flash, t);
-    }
-    TConfigListDlg result(FParent, t.GroupCaption, t.GroupReportHeading.arg(done).arg(targets.size()), report,
-                          false, false);
+    TConfigListDlg result(FParent, t.GroupCaption, GroupReportHeading(plan, t), report, false, false);
     Run(result);
 }

@@ -78,10 +78,7 @@ const TIntactnessControllerDOFLanguage& HealthControllerTexts(const THealthContr
 }
 
 QString HealthControllerCaption(const QString& Window, const QString& ModelName, int Row) {
-    const QString blanks =
-        Window == QLatin1String("TIntactnessControllerP340Dlg") ? QStringLiteral(" ") : QStringLiteral("  ");
-    return Words().Module + QStringLiteral(": ") + ModelName + QStringLiteral(".") + Words().Channel +
-           blanks + QStringLiteral("№") + QString::number(Row + 1);
+    return ChannelWindowTitle(ModelName, Row + 1);
 }
 
 THealthControllerFamily HealthControllerFamilyFor(const QString& Window, quint32 TypeCode) {

@@ -68,7 +68,7 @@ struct THealthControllerFamily {
 THealthControllerFamily HealthControllerFamilyFor(const QString& Window, quint32 TypeCode);
 // The words of a family's window in the current language.
 const TIntactnessControllerDOFLanguage& HealthControllerTexts(const THealthControllerFamily& Family);
-// "Module: KVD-DOS-BUS.Channel  №9": the caption of a window of the dispatch table for the channel in
+// "Module: KVD-DOS-BUS. Channel №9": the caption of a window of the dispatch table for the channel in
 // catalogue row Row (the P340 window puts one blank before "№", the others two).
 QString HealthControllerCaption(const QString& Window, const QString& ModelName, int Row);
 

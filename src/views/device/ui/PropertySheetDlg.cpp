@@ -414,9 +414,7 @@ void RegisterPropertySheetWindows(TPropertySheetDlg& Dlg, const TAdminOptions& O
                 return;
             sheet = StreamControllerSheet(*controller, module, module.AnalogInputCount());
         }
-        const QString caption = Words().Module + QStringLiteral(": ") + c.Device->ModelName +
-                                QStringLiteral(". ") + Words().Channel + QStringLiteral(" №") +
-                                QString::number(c.Row + 1);
+        const QString caption = ChannelWindowTitle(c.Device->ModelName, c.Row + 1);
         const QString address = QStringLiteral("0x%1").arg(
             QStringLiteral("%1").arg(c.Device->Address, 2, 16, QLatin1Char('0')).toUpper());
         const QString rate =

@@ -440,13 +440,10 @@ void TDIChannelForm::UpdateLanguage() {
     const bool didc = FWindow == TDIWindow::DIDC;
     const auto& t = Texts();
     const auto& d = DialogTexts();
-    const QString module = Words().Module;
-    const QString channel = Words().Channel;
     if (Context().CurrentDevice && FInput)
-        setWindowTitle(module + QStringLiteral(": ") + Context().CurrentDevice->ModelName +
-                       QStringLiteral(".") + channel + (didc ? QStringLiteral("№") : QStringLiteral(" №")) +
-                       QString::number(DiscreteChannelNumber(Context().CurrentDevice->TypeCode, FChannelIndex,
-                                                             Context().DeviceRegister)));
+        setWindowTitle(ChannelWindowTitle(Context().CurrentDevice->ModelName,
+                                          DiscreteChannelNumber(Context().CurrentDevice->TypeCode,
+                                                                FChannelIndex, Context().DeviceRegister)));
     else
         setWindowTitle(didc ? d.Caption : t.Caption);
     const QString address =

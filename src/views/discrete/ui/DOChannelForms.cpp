@@ -217,12 +217,10 @@ TDOChannelForm::~TDOChannelForm() = default;
 
 void TDOChannelForm::UpdateLanguage() {
     const auto& t = Texts();
-    const QString blanks = FWindow == TDOWindow::KVD_DO ? QStringLiteral("  №") : QStringLiteral(" №");
     if (Context().CurrentDevice && FOutput)
-        setWindowTitle(Words().Module + QStringLiteral(": ") + Context().CurrentDevice->ModelName +
-                       QStringLiteral(".") + Words().Channel + blanks +
-                       QString::number(DiscreteChannelNumber(Context().CurrentDevice->TypeCode, FChannelIndex,
-                                                             Context().DeviceRegister)));
+        setWindowTitle(ChannelWindowTitle(Context().CurrentDevice->ModelName,
+                                          DiscreteChannelNumber(Context().CurrentDevice->TypeCode,
+                                                                FChannelIndex, Context().DeviceRegister)));
     else
         setWindowTitle(t.Caption);
     const QString address =

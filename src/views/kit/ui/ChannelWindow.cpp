@@ -11,6 +11,10 @@
 
 #include <QTimer>
 
+QString ChannelWindowTitle(const QString& ModelName, int Number) {
+    return QStringLiteral("%1: %2. %3 №%4").arg(Words().Module, ModelName, Words().Channel).arg(Number);
+}
+
 bool ChannelIdle(bool Busy, const TCustomZUVOChannel* Channel) {
     if (Busy)
         return false;

@@ -18,6 +18,10 @@ class TZUVOModule;
 // point is not waiting for an answer.
 bool ChannelIdle(bool Busy, const TCustomZUVOChannel* Channel);
 
+// "Module: KVD-AIK-BUS. Channel №2" in the current language: the one title of every numbered
+// channel's window, spelled like the other windows' "Module: KVD-AIK12-BUS. Signalling".
+QString ChannelWindowTitle(const QString& ModelName, int Number);
+
 // The life cycle every channel window shares, so that each window only says what it reads, shows
 // and writes:
 //   - Execute opens the window with a first read (OpenChannel). When it fails the window does not
