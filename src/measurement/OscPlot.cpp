@@ -227,7 +227,7 @@ QString DelayText(const QDateTime& Time) {
 
 QString SummaryText(const TOscDm& Dm, const TOscLanguage& T) {
     QStringList lines;
-    lines << T.SummaryRate + QString::number(Dm.SamplingFrequency) << QString();
+    lines << T.SummaryRate.arg(Dm.SamplingFrequency) << QString();
     lines << (Dm.StartAtTime ? T.Autostart + QStringLiteral(": ") + DelayText(Dm.StartTime)
                              : T.Autostart + QStringLiteral(": ") + T.Disconnected);
     lines << (Dm.StopAtTime ? T.Autostop + QStringLiteral(": ") + DelayText(Dm.StopTime)

@@ -4,6 +4,7 @@
 #include "emulator/VirtualDevice.h"
 #include "emulator/VirtualDeviceManager.h"
 #include "localization/Localization.h"
+#include "localization/OscLanguage.h"
 #include "measurement/AdfFile.h"
 #include "measurement/OscPlot.h"
 #include "measurement/ui/OscWizard.h"
@@ -127,7 +128,10 @@ TEST_F(OscWindow, WizardAppliesCheckedChannelsRateAndScheduleAndSummarisesThem) 
     EXPECT_EQ(osc.SamplingFrequency, 5u);
     EXPECT_TRUE(osc.StartAtTime);
     const QStringList lines = w.DonePage->Summary->toPlainText().split(QLatin1Char('\n'));
-    EXPECT_EQ(lines.value(0), QStringLiteral("Sampling rate: 5"));
+    // The rate with its unit, in every language the summary is shown in.
+    EXPECT_EQ(lines.value(0), QStringLiteral("Sampling rate: 5 Hz"));
+    EXPECT_EQ(SummaryText(osc, OscLanguage().Texts(liUkrainian)).section(QLatin1Char('\n'), 0, 0),
+              QStringLiteral("Частота опитування: 5 Гц"));
     EXPECT_EQ(lines.value(2), QStringLiteral("Autostart: 01:00:00"));
     EXPECT_EQ(lines.value(3), QStringLiteral("Autostop: DISCONNECTED"));
     EXPECT_EQ(lines.value(6), QStringLiteral("Channel list"));
