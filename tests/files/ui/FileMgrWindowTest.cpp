@@ -8,12 +8,14 @@
 #include "localization/FileMgrLanguage.h"
 #include "localization/LanguageTables.h"
 #include "model/DiscreteModules.h"
+#include "platform/ui/ElidedLabel.h"
 #include "protocol/NerixModule.h"
 #include "support/FakeAccessPoint.h"
 #include "support/LanguageRestored.h"
 #include "support/ScriptedDevice.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -112,6 +114,36 @@ TEST_F(FileMgrWindow, OpeningListsTheFilesAndShowsNoChoices) {
     files.FailNameOfFile = 1;
     EXPECT_FALSE(dlg.Execute(module.FileMgr()));
     EXPECT_EQ(messages, QStringList{QStringLiteral("The device's file list could not be read")});
+}
+
+// A long computer path gives up its start, not its end: the file name stays in view, the whole path is
+// the label's text and tooltip, and the window does not grow to hold it.
+TEST_F(FileMgrWindow, ALongComputerPathKeepsItsFileNameInView) {
+    ASSERT_TRUE(dlg.Prepare(module.FileMgr()));
+    toComputer = QStringLiteral("/tmp/dvv-shot-") + QString(120, QLatin1Char('x')) +
+                 QStringLiteral("/manual/work/Passport.txt");
+    fromComputer = toComputer;
+    dlg.SpeedButton3Click();
+    dlg.SpeedButton4Click();
+    dlg.resize(760, 520);
+    dlg.show();
+    QApplication::processEvents();
+    for (QLabel* l : {dlg.ToCompLb, dlg.FromCompLb}) {
+        auto* label = qobject_cast<TElidedLabel*>(l);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), toComputer);
+        EXPECT_EQ(label->toolTip(), toComputer);
+        const QString shown = label->ShownText();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("…"))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("/work/Passport.txt"))) << shown.toStdString();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+    }
+    EXPECT_LT(dlg.width(), dlg.ToCompLb->fontMetrics().horizontalAdvance(toComputer));
+    // A short path is shown whole.
+    toComputer = dir.filePath(QStringLiteral("w.log"));
+    dlg.SpeedButton3Click();
+    EXPECT_EQ(qobject_cast<TElidedLabel*>(dlg.ToCompLb)->ShownText(), toComputer);
+    dlg.hide();
 }
 
 TEST_F(FileMgrWindow, CopyToTheComputerShowsTheBytesInHexAndAsText) {
