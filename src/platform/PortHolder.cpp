@@ -53,10 +53,10 @@ QStringList PortLockFiles(const QString& DevicePath) {
     const QString target = QFileInfo(DevicePath).canonicalFilePath();
     if (!target.isEmpty() && target != DevicePath)
         names << LockName(target);
-    QStringList folders = {QStringLiteral("/var/lock"),       QStringLiteral("/etc/locks"),
-                           QStringLiteral("/var/spool/locks"), QStringLiteral("/var/spool/uucp"),
-                           QStringLiteral("/tmp"),             QStringLiteral("/var/tmp"),
-                           QStringLiteral("/var/lock/lockdev"), QStringLiteral("/run/lock")};
+    QStringList folders = {
+        QStringLiteral("/var/lock"),         QStringLiteral("/etc/locks"), QStringLiteral("/var/spool/locks"),
+        QStringLiteral("/var/spool/uucp"),   QStringLiteral("/tmp"),       QStringLiteral("/var/tmp"),
+        QStringLiteral("/var/lock/lockdev"), QStringLiteral("/run/lock")};
     if (!folders.contains(QDir::tempPath()))
         folders << QDir::tempPath();
     QStringList files;

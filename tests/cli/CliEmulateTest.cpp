@@ -99,7 +99,8 @@ TEST(CliEmulate, APortTheEmulatorHoldsIsInUseByItNotAPermissionFault) {
     EXPECT_EQ(line.HolderPid(), emulator.Pid());
     EXPECT_FALSE(line.PermissionDenied());
     EXPECT_TRUE(line.ErrorText().startsWith(held)) << line.ErrorText().toStdString();
-    EXPECT_TRUE(line.ErrorText().endsWith(QLatin1String(", dovuvavarovod-cli)"))) << line.ErrorText().toStdString();
+    EXPECT_TRUE(line.ErrorText().endsWith(QLatin1String(", dovuvavarovod-cli)")))
+        << line.ErrorText().toStdString();
 
     // Once the emulator let go, the port opens.
     EXPECT_EQ(emulator.Terminate(), 0);

@@ -61,7 +61,8 @@ TEST(CliHelp, HelpWithACommandIsThatCommandsHelp) {
         EXPECT_EQ(viaHelp.code, 0) << name;
         EXPECT_TRUE(viaHelp.err.isEmpty()) << name << ": " << viaHelp.err.toStdString();
         EXPECT_EQ(viaHelp.out, direct.out) << name;
-        EXPECT_TRUE(viaHelp.out.startsWith(QStringLiteral("usage: dovuvavarovod-cli %1 ").arg(QLatin1String(name))))
+        EXPECT_TRUE(
+            viaHelp.out.startsWith(QStringLiteral("usage: dovuvavarovod-cli %1 ").arg(QLatin1String(name))))
             << viaHelp.out.left(200).toStdString();
     }
     const TCliRun general = Cli({QStringLiteral("help")});
@@ -81,7 +82,8 @@ TEST(CliHelp, ABadCommandLineIsOneLineAndAPointer) {
         {"", "no command given", "Try 'dovuvavarovod-cli --help'."},
         {"frobnicate", "unknown command \"frobnicate\"", "Try 'dovuvavarovod-cli --help'."},
         {"help frobnicate", "unknown command \"frobnicate\"", "Try 'dovuvavarovod-cli --help'."},
-        {"help read write", "help takes one command name, not \"write\"", "Try 'dovuvavarovod-cli read --help'."},
+        {"help read write", "help takes one command name, not \"write\"",
+         "Try 'dovuvavarovod-cli read --help'."},
         {"read --port COM1 --object 0 --property 1", "--address is required",
          "Try 'dovuvavarovod-cli read --help'."},
         {"info --port COM1 --address 1 --object 0", "unknown option --object for info",

@@ -191,8 +191,8 @@ TEST(Localization, EmulatorFaultHintAndColumnHeaders) {
             // ("ms: min/med/max" starts with its unit, which stays as it is written.)
             if (QLatin1String(name).startsWith(QLatin1String("Col")) && QLatin1String(name) != "ColTimes" &&
                 !text.isEmpty() && text.front().isLetter())
-                EXPECT_FALSE(text.front().isLower()) << int(languages[i]) << " " << name << ": "
-                                                     << text.toStdString();
+                EXPECT_FALSE(text.front().isLower())
+                    << int(languages[i]) << " " << name << ": " << text.toStdString();
         }
     }
 }

@@ -113,7 +113,7 @@ TEST(OscPlot, TheFittingRangeHoldsTheVisibleAnsweredSamples) {
     profiles.ProfileAt(1)->Visible = false;
     EXPECT_EQ(BlockExtent(block, 6, profiles), 0.0);
     EXPECT_EQ(FittingRange(0), 0);
-    EXPECT_EQ(FittingRange(1.0), 0);   // a range holds its own bound
+    EXPECT_EQ(FittingRange(1.0), 0); // a range holds its own bound
     EXPECT_EQ(FittingRange(1.001), 1);
     EXPECT_EQ(FittingRange(1e9), int(VerticalRanges().size()) - 1);
 }

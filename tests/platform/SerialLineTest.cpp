@@ -49,7 +49,8 @@ TEST(SerialLine, OnlyALiveLockFileNamesAHolder) {
     TScriptedDevice dev;
     ASSERT_TRUE(dev.Ok());
     EXPECT_FALSE(FindPortHolder(dev.PortPath()).has_value());
-    const QString lock = QStringLiteral("/tmp/LCK..") + dev.PortPath().mid(5).replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QString lock =
+        QStringLiteral("/tmp/LCK..") + dev.PortPath().mid(5).replace(QLatin1Char('/'), QLatin1Char('_'));
     QFile f(lock);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("999999999\nold\nhost\n");

@@ -33,6 +33,10 @@ TCustomConvCfgDlg::TCustomConvCfgDlg(TConverterKind Kind, TAccessPoint* AP, QWid
     grid->addWidget(Button1, 1, 1);
     StatusLabel = new QLabel(this);
     StatusLabel->setWordWrap(true);
+    // Room for the longest message, so the window is tall enough before the first one comes (a
+    // shown dialog does not grow for a wrapped label).
+    StatusLabel->setMinimumHeight(StatusLabel->fontMetrics().lineSpacing() * 3);
+    StatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     StatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(StatusLabel, 2, 0, 1, 2);
     grid->setColumnStretch(1, 1);

@@ -39,5 +39,6 @@ QSize TElidedLabel::sizeHint() const {
 void TElidedLabel::paintEvent(QPaintEvent* Event) {
     QFrame::paintEvent(Event); // the frame; the text is ours
     QPainter painter(this);
-    style()->drawItemText(&painter, TextArea(*this), int(alignment()), palette(), isEnabled(), ShownText(), foregroundRole());
+    style()->drawItemText(&painter, TextArea(*this), int(alignment()), palette(), isEnabled(), ShownText(),
+                          foregroundRole());
 }

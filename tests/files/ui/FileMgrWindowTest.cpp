@@ -140,7 +140,7 @@ TEST_F(FileMgrWindow, ALongComputerPathKeepsItsFileNameInView) {
     }
     EXPECT_LT(dlg.width(), dlg.ToCompLb->fontMetrics().horizontalAdvance(toComputer));
     // A short path is shown whole.
-    toComputer = dir.filePath(QStringLiteral("w.log"));
+    toComputer = QStringLiteral("/tmp/w.log");
     dlg.SpeedButton3Click();
     EXPECT_EQ(qobject_cast<TElidedLabel*>(dlg.ToCompLb)->ShownText(), toComputer);
     dlg.hide();
@@ -334,7 +334,8 @@ TEST_F(ConverterDialogs, EachSendsTheCodeOfItsTableForEachSpeed) {
     }
     // Each caption names the model its menu entry names.
     EXPECT_EQ(TConvCfgDlg(&ap).windowTitle(), QStringLiteral("KVD-RS232(USB)-LAN-RS485-BUS Configurator"));
-    EXPECT_EQ(TConvCfgDoubleDlg(&ap).windowTitle(), QStringLiteral("KVD-2xRS232-RS485-ILOOP-BUS Configurator"));
+    EXPECT_EQ(TConvCfgDoubleDlg(&ap).windowTitle(),
+              QStringLiteral("KVD-2xRS232-RS485-ILOOP-BUS Configurator"));
     EXPECT_EQ(TConvCfgRepeaterDlg(&ap).windowTitle(), QStringLiteral("KVD-RS485-RS485-BUS Configurator"));
 }
 
@@ -356,14 +357,21 @@ TEST(ConverterDialog, ApplySaysWhatWasSentOrWhyNot) {
     dlg.RateBox->setCurrentIndex(3); // br9600, code 15
     dlg.Button1->click();
     EXPECT_EQ(dlg.StatusLabel->text(),
-              QStringLiteral("Code 15 (br9600) sent to the KVD-2xRS232-RS485-ILOOP-BUS converter; it does not answer."));
+              QStringLiteral(
+                  "Code 15 (br9600) sent to the KVD-2xRS232-RS485-ILOOP-BUS converter; it does not answer."));
     SetCurrentLanguage(liUkrainian);
     dlg.UpdateLanguage();
     EXPECT_EQ(dlg.StatusLabel->text(),
-              QStringLiteral("Код 15 (br9600) надіслано перетворювачу KVD-2xRS232-RS485-ILOOP-BUS; він не відповідає."));
+              QStringLiteral(
+                  "Код 15 (br9600) надіслано перетворювачу KVD-2xRS232-RS485-ILOOP-BUS; він не відповідає."));
     SetCurrentLanguage(liEnglish);
     dlg.UpdateLanguage();
     EXPECT_EQ(ap.Attempts, std::vector<QByteArray>{QByteArray(1, char(15))});
+    // The message is seen whole in the window as it first opens.
+    dlg.show();
+    QApplication::processEvents();
+    EXPECT_GE(dlg.StatusLabel->height(), dlg.StatusLabel->heightForWidth(dlg.StatusLabel->width()));
+    dlg.hide();
 
     // A line that takes nothing: the failure, not silence.
     ap.SetTryCount(1);
