@@ -32,7 +32,9 @@ bool TAccessPoint::Exchange(const quint8* Request, int RequestLength, int Answer
             continue;
         if (Check && !Check(FAnswer.data(), AnswerLength))
             continue;
-        if (OnTraffic)
+        // A request that expects no answer (a converter's code byte) received nothing: there is no
+        // answer to report, and an empty one would read as a device that answered with no bytes.
+        if (OnTraffic && AnswerLength > 0)
             OnTraffic(FAnswer.data(), quint16(AnswerLength), true);
         FLastAnswerMirrored =
             AnswerLength == RequestLength && std::memcmp(FAnswer.data(), Request, size_t(AnswerLength)) == 0;

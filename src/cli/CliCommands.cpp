@@ -32,6 +32,19 @@ TCliParseResult ParseCliArguments(const QStringList& Args) {
         return r;
     }
     const QString& first = Args.first();
+    // "help COMMAND" is "COMMAND --help"; a word that names no command is refused like one given alone.
+    if (first == QLatin1String("help") && Args.size() > 1 && !Args.at(1).startsWith(QLatin1Char('-'))) {
+        const TCliCommand* command = FindCommand(Args.at(1));
+        if (!command) {
+            r.Error = QStringLiteral("unknown command \"%1\"").arg(Args.at(1));
+            return r;
+        }
+        if (Args.size() > 2) {
+            r.Error = QStringLiteral("help takes one command name, not \"%1\"").arg(Args.mid(2).join(' '));
+            return r;
+        }
+        return ParseCommandArguments(*command, {QStringLiteral("--help")});
+    }
     if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
         r.Options.Help = true;
         r.Ok = true;
@@ -53,6 +66,7 @@ TCliParseResult ParseCliArguments(const QStringList& Args) {
 QString CliUsage() {
     QString text = QStringLiteral("usage: dovuvavarovod-cli COMMAND [options]\n"
                                   "       dovuvavarovod-cli COMMAND --help\n"
+                                  "       dovuvavarovod-cli help [COMMAND]\n"
                                   "       dovuvavarovod-cli --version\n\n"
                                   "commands:\n");
     // The summaries in one column, a space clear of the longest name.
@@ -74,7 +88,8 @@ int RunCli(const QStringList& Args, QTextStream& Out, QTextStream& Err) {
     // The device model reports its failures in the language of the command line's own messages.
     ApplyChannelTexts(liEnglish);
     TCliParseResult parsed = ParseCliArguments(Args);
-    const TCliCommand* command = Args.isEmpty() ? nullptr : FindCommand(Args.first());
+    const bool helpOn = Args.size() > 1 && Args.first() == QLatin1String("help");
+    const TCliCommand* command = Args.isEmpty() ? nullptr : FindCommand(Args.at(helpOn ? 1 : 0));
     if (!parsed.Ok) {
         // One line of why and one of where to read more: the whole usage would bury the reason.
         Err << kProgramName << ": " << parsed.Error << "\n"

@@ -25,7 +25,8 @@ using TFileMgrLanguageLocalization = TLanguageLocalization<TFileMgrLanguage>;
 TFileMgrLanguageLocalization& FileMgrLanguage();
 
 // The converter configurators.
-#define DVV_CONV_CFG_TEXTS(X) X(DeviceBaudRate) X(Apply)
+#define DVV_CONV_CFG_TEXTS(X)                                                                                \
+    X(DeviceBaudRate) X(Apply) X(CodeSent) X(CodeNotSent) X(NoConnection) X(LineRefused)
 
 struct TConvCfgLanguage : TAppLocalization {
     using TAppLocalization::TAppLocalization;

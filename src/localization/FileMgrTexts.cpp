@@ -55,6 +55,10 @@ using C = TConvCfgLanguage;
 
 const TConvCfgLanguageLocalization::TRow kConvRows[] = {
     {&C::DeviceBaudRate, {"Device baud rate", "Скорость устройства", "Швидкість пристрою", "Baudrate des Geräts", "Velocidad del dispositivo", "Débit de l'appareil"}},
+    {&C::CodeSent, {"Code %1 (%2) sent to the %3 converter; it does not answer.", "Код %1 (%2) отправлен преобразователю %3; он не отвечает.", "Код %1 (%2) надіслано перетворювачу %3; він не відповідає.", "Code %1 (%2) an den Umsetzer %3 gesendet; er antwortet nicht.", "Código %1 (%2) enviado al convertidor %3; no responde.", "Code %1 (%2) envoyé au convertisseur %3 ; il ne répond pas."}},
+    {&C::CodeNotSent, {"The code was not sent: %1", "Код не отправлен: %1", "Код не надіслано: %1", "Der Code wurde nicht gesendet: %1", "El código no se envió: %1", "Le code n'a pas été envoyé : %1"}},
+    {&C::NoConnection, {"no open connection", "нет открытого подключения", "немає відкритого підключення", "keine offene Verbindung", "no hay ninguna conexión abierta", "aucune connexion ouverte"}},
+    {&C::LineRefused, {"the line did not take the byte", "линия не приняла байт", "лінія не прийняла байт", "die Leitung hat das Byte nicht angenommen", "la línea no aceptó el byte", "la ligne n'a pas accepté l'octet"}},
     {&C::Apply, {"Apply", "Применить", "Застосувати", "Übernehmen", "Aplicar", "Appliquer"}},
 };
 // clang-format on

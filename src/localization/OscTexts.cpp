@@ -65,7 +65,7 @@ const TOscLanguageLocalization::TRow kRows[] = {
     {&T::ResultFile, {"Result file", "Файл результата", "Файл результату", "Ergebnisdatei", "Archivo de resultados", "Fichier résultat"}},
     {&T::StartDelay, {"Start delay (h:m:s)", "Задержка старта (ч:м:с)", "Затримка старту (г:х:с)", "Startverzögerung (h:m:s)", "Retardo de inicio (h:m:s)", "Délai de démarrage (h:m:s)"}},
     {&T::Duration, {"Duration (h:m:s)", "Длительность (ч:м:с)", "Тривалість (г:х:с)", "Dauer (h:m:s)", "Duración (h:m:s)", "Durée (h:m:s)"}},
-    {&T::SummaryRate, {"Sampling rate: ", "Частота опроса: ", "Частота опитування: ", "Abtastrate: ", "Frecuencia de muestreo: ", "Fréquence d'échantillonnage : "}},
+    {&T::SummaryRate, {"Sampling rate: %1 Hz", "Частота опроса: %1 Гц", "Частота опитування: %1 Гц", "Abtastrate: %1 Hz", "Frecuencia de muestreo: %1 Hz", "Fréquence d'échantillonnage : %1 Hz"}},
     {&T::Autostart, {"Autostart", "Автостарт", "Автостарт", "Autostart", "Inicio automático", "Démarrage auto"}},
     {&T::Autostop, {"Autostop", "Автостоп", "Автостоп", "Autostopp", "Parada automática", "Arrêt auto"}},
     {&T::Disconnected, {"DISCONNECTED", "ОТКЛЮЧЁН", "ВИМКНЕНО", "AUS", "DESACTIVADO", "DÉSACTIVÉ"}},

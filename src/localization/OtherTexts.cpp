@@ -85,7 +85,7 @@ const TEmulatorLanguageLocalization::TRow kEmulatorRows[] = {
     {&TEmulatorLanguage::Caption, {"Select devices", "Выбор устройств", "Вибір пристроїв", "Geräte auswählen", "Seleccionar dispositivos", "Sélection des appareils"}},
     {&TEmulatorLanguage::ComPort, {"COM-port", "COM-порт", "COM-порт", "COM-Port", "Puerto COM", "Port COM"}},
     {&TEmulatorLanguage::Protocol, {"Protocol", "Протокол", "Протокол", "Protokoll", "Protocolo", "Protocole"}},
-    {&TEmulatorLanguage::ColDevice, {"device", "устройство", "пристрій", "Gerät", "dispositivo", "appareil"}},
+    {&TEmulatorLanguage::ColDevice, {"Device", "Устройство", "Пристрій", "Gerät", "Dispositivo", "Appareil"}},
     {&TEmulatorLanguage::ColNumber, {"Number", "Количество", "Кількість", "Anzahl", "Cantidad", "Nombre"}},
     {&TEmulatorLanguage::MsgComPortError, {"COM-port connection error", "Ошибка подключения к COM-порту", "Помилка підключення до COM-порту", "Fehler beim Verbinden mit dem COM-Port", "Error de conexión al puerto COM", "Erreur de connexion au port COM"}},
     {&TEmulatorLanguage::DemoLine, {"The demo line (the program's COM1)", "Демо-линия (COM1 программы)", "Демо-лінія (COM1 програми)", "Die Demo-Leitung (COM1 des Programms)", "La línea de demostración (COM1 del programa)", "La ligne de démonstration (COM1 du programme)"}},
@@ -122,7 +122,7 @@ const TEmulatorLanguageLocalization::TRow kEmulatorRows[] = {
         "garbage=N — N случайных байт перед ответом (до 64)\n"
         "wrong-address=P — ответ с чужого адреса\n"
         "stop-after=N, resume-after=M — устройство отвечает на N запросов,\n"
-        "затем молчит, пока M запросов не останутся без ответа (0: всегда)\n"
+        "затем молчит, пока M запросов не останутся без ответа (0: молчит навсегда)\n"
         "device=A:KEY=VALUE[:KEY=VALUE] — только для устройства с адресом A\n"
         "Пример: delay=5-40,drop=0.05,device=2:stop-after=100",
         "Елементи через кому; кожен вимкнено, якщо не задано:\n"
@@ -133,7 +133,7 @@ const TEmulatorLanguageLocalization::TRow kEmulatorRows[] = {
         "garbage=N — N випадкових байтів перед відповіддю (до 64)\n"
         "wrong-address=P — відповідь з чужої адреси\n"
         "stop-after=N, resume-after=M — пристрій відповідає на N запитів,\n"
-        "потім мовчить, доки M запитів не залишаться без відповіді (0: завжди)\n"
+        "потім мовчить, доки M запитів не залишаться без відповіді (0: мовчить назавжди)\n"
         "device=A:KEY=VALUE[:KEY=VALUE] — лише для пристрою з адресою A\n"
         "Приклад: delay=5-40,drop=0.05,device=2:stop-after=100",
         "Einträge durch Kommas getrennt; jeder ist aus, wenn nicht angegeben:\n"

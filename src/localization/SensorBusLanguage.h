@@ -22,7 +22,7 @@
     X(SerialNumber) X(Protocol) X(DeviceImage) X(Open) X(Save) X(SaveAs) X(ImageModified) X(DeleteBuses)        \
     X(DeleteSensors) X(AddBus) X(AddSensor) X(Delete) X(Up) X(Down) X(CpuSensor) X(AddProperties)                \
     X(ImageToDevice) X(BusToDevice) X(Note) X(Identifier) X(Untitled) X(Close) X(PowerActive) X(RelayValue)     \
-    X(Sensors) X(BadIdentifier) X(Running) X(Stopped)
+    X(Sensors) X(BadIdentifier) X(Running) X(Stopped) X(SensorIndexHint) X(SwapIndexHint)
 // clang-format on
 
 struct TKVD_VEVA_BUSLanguage : TAppLocalization {

@@ -16,6 +16,8 @@ const TSensorBusLanguageLocalization::TRow kRows[] = {
     {&T::SensorCount, {"Number of sensors", "Количество датчиков", "Кількість датчиків", "Anzahl der Sensoren", "Número de sensores", "Nombre de capteurs"}},
     {&T::SensorIndex, {"Sensor index", "Номер датчика", "Номер датчика", "Sensornummer", "Número de sensor", "Numéro de capteur"}},
     {&T::SwapIndex, {"Sensor index for swapping", "Номер датчика для обмена", "Номер датчика для обміну", "Sensornummer zum Tauschen", "Sensor para intercambiar", "Capteur à échanger"}},
+    {&T::SensorIndexHint, {"The number on the bus of the sensor chosen in the list (counted from 0)", "Номер на шине датчика, выбранного в списке (считая от 0)", "Номер на шині датчика, вибраного в списку (рахуючи від 0)", "Die Nummer des in der Liste gewählten Sensors am Bus (ab 0 gezählt)", "El número en el bus del sensor elegido en la lista (contando desde 0)", "Le numéro sur le bus du capteur choisi dans la liste (compté à partir de 0)"}},
+    {&T::SwapIndexHint, {"Choose a second sensor with Ctrl+click: \"Swap sensors\" exchanges the two", "Выберите второй датчик щелчком с Ctrl: «Поменять датчики» меняет их местами", "Виберіть другий датчик клацанням із Ctrl: «Поміняти датчики» міняє їх місцями", "Einen zweiten Sensor mit Strg+Klick wählen: „Sensoren tauschen“ vertauscht beide", "Elija un segundo sensor con Ctrl+clic: «Intercambiar sensores» los intercambia", "Choisissez un second capteur par Ctrl+clic : « Échanger les capteurs » les permute"}},
     {&T::ColNumber, {"#", "#", "#", "#", "#", "#"}},
     {&T::ColSensor, {"Sensor", "Датчик", "Датчик", "Sensor", "Sensor", "Capteur"}},
     {&T::ColValue, {"Value, °C", "Значение, °C", "Значення, °C", "Wert, °C", "Valor, °C", "Valeur, °C"}},

@@ -24,7 +24,7 @@ const TTrafficLanguageLocalization::TRow kRows[] = {
     {&T::ColResponse, {"Response time", "Время ответа", "Час відповіді", "Antwortzeit", "Tiempo de respuesta", "Temps de réponse"}},
     {&T::ColNote, {"Note", "Примечание", "Примітка", "Hinweis", "Nota", "Remarque"}},
     {&T::Incoming, {"Incoming", "Входящий", "Вхідний", "Eingehend", "Entrante", "Entrant"}},
-    {&T::Outcoming, {"Outcoming", "Исходящий", "Вихідний", "Ausgehend", "Saliente", "Sortant"}},
+    {&T::Outcoming, {"Outgoing", "Исходящий", "Вихідний", "Ausgehend", "Saliente", "Sortant"}},
     {&T::Corrupted, {"Package is corrupted", "Пакет повреждён", "Пакет пошкоджено", "Paket ist beschädigt", "El paquete está dañado", "Le paquet est corrompu"}},
     {&T::NoAnswer, {"no answer", "нет ответа", "немає відповіді", "keine Antwort", "sin respuesta", "pas de réponse"}},
     {&T::Milliseconds, {"%1 ms", "%1 мс", "%1 мс", "%1 ms", "%1 ms", "%1 ms"}},

@@ -34,6 +34,30 @@ const std::array<int, 12>& VerticalRanges() {
     return ranges;
 }
 
+double BlockExtent(const TSample* Samples, int Count, const TChannelProfileList& Profiles) {
+    const int n = Profiles.Count();
+    double extent = 0;
+    for (int i = 0; n > 0 && i + n <= Count; i += n)
+        for (int c = 0; c < n; ++c) {
+            const TSample& s = Samples[i + c];
+            const TChannelProfile* p = Profiles.ProfileAt(c);
+            if (s.Missing || !p->Visible)
+                continue;
+            const double y = std::abs(double(s.Value) + double(p->DisplayOffset));
+            if (std::isfinite(y))
+                extent = std::max(extent, y);
+        }
+    return extent;
+}
+
+int FittingRange(double Extent) {
+    const auto& ranges = VerticalRanges();
+    for (size_t i = 0; i < ranges.size(); ++i)
+        if (Extent <= double(ranges[i]))
+            return int(i);
+    return int(ranges.size()) - 1;
+}
+
 double DaysToAxisMs(double Days) {
     // Every point of a date-time curve comes through here. Turning a local time into UTC asks the C
     // library for the zone, which looks the zone file up on disk each time; yet the zone's offset
@@ -227,7 +251,7 @@ QString DelayText(const QDateTime& Time) {
 
 QString SummaryText(const TOscDm& Dm, const TOscLanguage& T) {
     QStringList lines;
-    lines << T.SummaryRate + QString::number(Dm.SamplingFrequency) << QString();
+    lines << T.SummaryRate.arg(Dm.SamplingFrequency) << QString();
     lines << (Dm.StartAtTime ? T.Autostart + QStringLiteral(": ") + DelayText(Dm.StartTime)
                              : T.Autostart + QStringLiteral(": ") + T.Disconnected);
     lines << (Dm.StopAtTime ? T.Autostop + QStringLiteral(": ") + DelayText(Dm.StopTime)

@@ -25,6 +25,11 @@ const std::array<TTimeScale, 10>& TimeScales();
 QString TimeScaleName(const TTimeScale& Scale, const TOscLanguage& T);
 // The vertical ranges R, the axis going from -R to +R.
 const std::array<int, 12>& VerticalRanges();
+// The largest magnitude a block's answered samples reach on the visible curves, their display offsets
+// added (0 when there is none).
+double BlockExtent(const TSample* Samples, int Count, const TChannelProfileList& Profiles);
+// The index of the smallest vertical range that holds Extent (the largest range when none does).
+int FittingRange(double Extent);
 inline constexpr int kInitialTimeScale = 2; // "500 ms"
 inline constexpr int kLoadedTimeScale = 5;  // "10 m"
 // The longest date-time scale: older points are dropped.

@@ -1,8 +1,10 @@
 #include "platform/SerialLine.h"
 
 #include "platform/EventWait.h"
+#include "platform/PortHolder.h"
 #include "platform/Ticks.h"
 
+#include <QFile>
 #include <QSerialPort>
 
 #include <cerrno>
@@ -11,6 +13,7 @@
 #include <linux/serial.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +64,8 @@ bool TSerialLine::Open(const QString& devicePath) {
     FFailed = false;
     FKernelRs485 = false;
     FPermissionDenied = false;
+    FInUse = false;
+    FHolderPid = 0;
     if (devicePath.isEmpty()) {
         FErrorText = QStringLiteral("no device path");
         return false;
@@ -69,7 +74,18 @@ bool TSerialLine::Open(const QString& devicePath) {
     FPort->setPortName(devicePath);
     if (!FPort->open(QIODevice::ReadWrite)) {
         FErrorText = FPort->errorString();
-        FPermissionDenied = FPort->error() == QSerialPort::PermissionError;
+        // QSerialPort says "permission error" also for a lock another program holds and for a device
+        // another program opened exclusively, which no group membership mends: the holder is named
+        // when it can be seen, and only a device the user may not open is a permission fault.
+        if (FPort->error() == QSerialPort::PermissionError) {
+            if (const std::optional<TPortHolder> holder = FindPortHolder(devicePath)) {
+                FInUse = true;
+                FHolderPid = holder->Pid;
+                FErrorText = PortInUseText(*holder);
+            } else {
+                FPermissionDenied = ::access(QFile::encodeName(devicePath).constData(), R_OK | W_OK) != 0;
+            }
+        }
         FPort.reset();
         return false;
     }

@@ -84,6 +84,10 @@ public:
     QString ErrorText() const { return FErrorText; }
     // The last Open failed because the user may not use the device (on Debian: not in "dialout").
     bool PermissionDenied() const { return FPermissionDenied; }
+    // The last Open failed because another process (or another line of this one) holds the device;
+    // HolderPid names it (ErrorText says so too).
+    bool InUse() const { return FInUse; }
+    qint64 HolderPid() const { return FHolderPid; }
     QString DevicePath() const { return FDevicePath; }
 
     // Whether RTS toggling is done by the kernel's RS-485 mode (true) or by raising RTS around
@@ -111,5 +115,7 @@ private:
     bool FKernelRs485 = false;
     bool FFailed = false;
     bool FPermissionDenied = false;
+    bool FInUse = false;
+    qint64 FHolderPid = 0;
     int FWriteTimeoutMs = 500;
 };

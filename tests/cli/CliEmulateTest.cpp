@@ -1,4 +1,5 @@
 // The command-line emulator answering the command-line master over two bridged pty pairs.
+#include "platform/SerialLine.h"
 #include "support/NerixFrames.h"
 #include "support/PtyBridge.h"
 
@@ -75,6 +76,37 @@ private:
 };
 
 } // namespace
+
+// A port another process holds (here the emulator) is "in use", naming that process, and no advice to
+// join the "dialout" group, which would mend nothing (this runs as root in CI, too).
+TEST(CliEmulate, APortTheEmulatorHoldsIsInUseByItNotAPermissionFault) {
+    TPtyBridge bridge;
+    ASSERT_TRUE(bridge.Ok());
+    Emulator emulator(bridge.PathA(), "nerix", "KVD-AIK-BUS");
+    ASSERT_TRUE(emulator.Ready()) << emulator.Out().toStdString();
+    const QString held = QStringLiteral("the port is in use by another program (pid %1").arg(emulator.Pid());
+
+    const TCliRun r = Cli({QStringLiteral("read"), QStringLiteral("--port"), bridge.PathA(),
+                           QStringLiteral("--address"), QStringLiteral("1"), QStringLiteral("--object"),
+                           QStringLiteral("0"), QStringLiteral("--property"), QStringLiteral("0")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(held)) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QLatin1String("dialout"))) << r.err.toStdString();
+
+    TSerialLine line;
+    EXPECT_FALSE(line.Open(bridge.PathA()));
+    EXPECT_TRUE(line.InUse());
+    EXPECT_EQ(line.HolderPid(), emulator.Pid());
+    EXPECT_FALSE(line.PermissionDenied());
+    EXPECT_TRUE(line.ErrorText().startsWith(held)) << line.ErrorText().toStdString();
+    EXPECT_TRUE(line.ErrorText().endsWith(QLatin1String(", dovuvavarovod-cli)")))
+        << line.ErrorText().toStdString();
+
+    // Once the emulator let go, the port opens.
+    EXPECT_EQ(emulator.Terminate(), 0);
+    EXPECT_TRUE(line.Open(bridge.PathA())) << line.ErrorText().toStdString();
+    EXPECT_FALSE(line.InUse());
+}
 
 TEST(CliEmulate, AnswersReadAndScanThenEndsCleanlyOnSigterm) {
     TPtyBridge bridge;

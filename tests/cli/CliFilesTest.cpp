@@ -236,8 +236,16 @@ TEST(CliConverter, SendsTheTableCodeForEachKindAndSpeed) {
         EXPECT_EQ(Drain(pty), QByteArray(1, char(c.Code))) << c.Kind << " " << c.Speed;
     }
     const QStringList base = {QStringLiteral("converter"), QStringLiteral("--port"), pty.SlavePath()};
-    TCliRun r = Cli(base + QStringList{QStringLiteral("--kind"), QStringLiteral("single"),
-                                       QStringLiteral("--speed"), QStringLiteral("1000")});
+    // --log shows the byte that went out and no answer line: none is expected, none is read.
+    TCliRun r =
+        Cli(base + QStringList{QStringLiteral("--kind"), QStringLiteral("double"), QStringLiteral("--speed"),
+                               QStringLiteral("9600"), QStringLiteral("--log")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err.count(QLatin1String(" TX 0F")), 1) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QLatin1String(" RX"))) << r.err.toStdString();
+    EXPECT_EQ(Drain(pty), QByteArray(1, char(15)));
+    r = Cli(base + QStringList{QStringLiteral("--kind"), QStringLiteral("single"), QStringLiteral("--speed"),
+                               QStringLiteral("1000")});
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.contains(QStringLiteral("--speed must be one of 1200, 2400"))) << r.err.toStdString();
     r = Cli(base + QStringList{QStringLiteral("--kind"), QStringLiteral("triple"), QStringLiteral("--speed"),

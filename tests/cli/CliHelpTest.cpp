@@ -52,6 +52,26 @@ TEST(CliHelp, GeneralUsageAndVersion) {
     EXPECT_EQ(r.out, QStringLiteral("dovuvavarovod-cli " DVV_VERSION "\n"));
 }
 
+// "help COMMAND" is that command's help, word for word what "COMMAND --help" prints; "help" alone is
+// the general usage.
+TEST(CliHelp, HelpWithACommandIsThatCommandsHelp) {
+    for (const char* name : {"read", "converter", "emulate", "files"}) {
+        const TCliRun viaHelp = Cli({QStringLiteral("help"), QLatin1String(name)});
+        const TCliRun direct = Cli({QLatin1String(name), QStringLiteral("--help")});
+        EXPECT_EQ(viaHelp.code, 0) << name;
+        EXPECT_TRUE(viaHelp.err.isEmpty()) << name << ": " << viaHelp.err.toStdString();
+        EXPECT_EQ(viaHelp.out, direct.out) << name;
+        EXPECT_TRUE(
+            viaHelp.out.startsWith(QStringLiteral("usage: dovuvavarovod-cli %1 ").arg(QLatin1String(name))))
+            << viaHelp.out.left(200).toStdString();
+    }
+    const TCliRun general = Cli({QStringLiteral("help")});
+    EXPECT_EQ(general.code, 0);
+    EXPECT_EQ(general.out, Cli({QStringLiteral("--help")}).out);
+    EXPECT_TRUE(general.out.contains(QLatin1String("dovuvavarovod-cli help [COMMAND]")));
+    EXPECT_EQ(Cli({QStringLiteral("help"), QStringLiteral("--help")}).out, general.out);
+}
+
 TEST(CliHelp, ABadCommandLineIsOneLineAndAPointer) {
     struct TCase {
         const char* Line;
@@ -61,6 +81,9 @@ TEST(CliHelp, ABadCommandLineIsOneLineAndAPointer) {
     const TCase cases[] = {
         {"", "no command given", "Try 'dovuvavarovod-cli --help'."},
         {"frobnicate", "unknown command \"frobnicate\"", "Try 'dovuvavarovod-cli --help'."},
+        {"help frobnicate", "unknown command \"frobnicate\"", "Try 'dovuvavarovod-cli --help'."},
+        {"help read write", "help takes one command name, not \"write\"",
+         "Try 'dovuvavarovod-cli read --help'."},
         {"read --port COM1 --object 0 --property 1", "--address is required",
          "Try 'dovuvavarovod-cli read --help'."},
         {"info --port COM1 --address 1 --object 0", "unknown option --object for info",

@@ -215,6 +215,28 @@ TEST(Localization, UkrainianFlashTextsAreUkrainian) {
               QStringLiteral("Зберегти налаштування у флеш-пам'ять?"));
 }
 
+// resume-after=0 keeps a device that stopped silent for good (the fault planner's test shows it); the
+// emulator window's hint must say so in every language, not "always".
+TEST(Localization, EmulatorFaultHintAndColumnHeaders) {
+    const quint8 languages[] = {liEnglish, liRussian, liUkrainian, liGerman, liSpanish, liFrench};
+    const char* forGood[] = {"(0: never again)", "(0: молчит навсегда)", "(0: мовчить назавжди)",
+                             "(0: nie wieder)",  "(0: nunca más)",       "(0 : plus jamais)"};
+    for (size_t i = 0; i < std::size(languages); ++i) {
+        const TEmulatorLanguage& t = EmulatorLanguage().Texts(languages[i]);
+        EXPECT_TRUE(t.FaultsHelp.contains(QString::fromUtf8(forGood[i])))
+            << int(languages[i]) << ": " << t.FaultsHelp.toStdString();
+        // The headers of the device list and the statistics are capitalised like every other header.
+        for (const auto& [name, field] : TEmulatorLanguage::Fields()) {
+            const QString text = t.*field;
+            // ("ms: min/med/max" starts with its unit, which stays as it is written.)
+            if (QLatin1String(name).startsWith(QLatin1String("Col")) && QLatin1String(name) != "ColTimes" &&
+                !text.isEmpty() && text.front().isLetter())
+                EXPECT_FALSE(text.front().isLower())
+                    << int(languages[i]) << " " << name << ": " << text.toStdString();
+        }
+    }
+}
+
 } // namespace
 
 #include "LocalizationTest.moc"

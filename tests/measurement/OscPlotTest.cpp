@@ -95,6 +95,29 @@ TEST(OscPlot, BlockPointsAddDisplayOffsetsAndStepBySamplingPeriod) {
     EXPECT_EQ(curves[0][1].x() - curves[0][0].x(), 0.5 * 86400000.0);
 }
 
+// What the first samples make the vertical range: the smallest that holds the answered samples of the
+// visible curves with their display offsets; stand-in values of silent channels and hidden curves
+// count for nothing.
+TEST(OscPlot, TheFittingRangeHoldsTheVisibleAnsweredSamples) {
+    TChannelProfileList profiles;
+    profiles.AddProfile()->Visible = true;
+    profiles.AddProfile()->Visible = true;
+    TSample block[6] = {{1.0, 3.2f}, {1.0, -11.7f}, {1.5, 5}, {1.5, 900}, {2.0, 0.4f}, {2.0, 8}};
+    block[3].Missing = true;
+    EXPECT_DOUBLE_EQ(BlockExtent(block, 6, profiles), double(11.7f));
+    EXPECT_EQ(VerticalRanges()[size_t(FittingRange(BlockExtent(block, 6, profiles)))], 20);
+    profiles.ProfileAt(0)->DisplayOffset = 40;
+    EXPECT_DOUBLE_EQ(BlockExtent(block, 6, profiles), 45.0);
+    EXPECT_EQ(VerticalRanges()[size_t(FittingRange(45.0))], 50);
+    profiles.ProfileAt(0)->Visible = false;
+    profiles.ProfileAt(1)->Visible = false;
+    EXPECT_EQ(BlockExtent(block, 6, profiles), 0.0);
+    EXPECT_EQ(FittingRange(0), 0);
+    EXPECT_EQ(FittingRange(1.0), 0); // a range holds its own bound
+    EXPECT_EQ(FittingRange(1.001), 1);
+    EXPECT_EQ(FittingRange(1e9), int(VerticalRanges().size()) - 1);
+}
+
 TEST(OscPlot, UnansweredSamplesAreTheMarkedPointsOfTheirCurve) {
     TChannelProfileList profiles;
     profiles.AddProfile();

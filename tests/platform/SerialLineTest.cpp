@@ -1,7 +1,10 @@
 #include "platform/SerialLine.h"
+#include "platform/PortHolder.h"
 #include "support/ScriptedDevice.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,6 +17,54 @@ TEST(SerialLine, OpensByPathAndRefusesWhatDoesNotExist) {
     EXPECT_EQ(line.BytesWaiting(), -1);
     EXPECT_EQ(line.OutputPending(), -1);
     EXPECT_EQ(line.Read(nullptr, 0), -1);
+}
+
+// A device already open is "in use", with the holder's pid, not a permission fault: the lock file
+// QSerialPort took names this process. A missing device is neither.
+TEST(SerialLine, ADeviceAlreadyOpenIsInUseNotAPermissionFault) {
+    TScriptedDevice dev;
+    ASSERT_TRUE(dev.Ok());
+    TSerialLine first, second;
+    ASSERT_TRUE(first.Open(dev.PortPath())) << first.ErrorText().toStdString();
+    EXPECT_FALSE(PortLockFiles(dev.PortPath()).isEmpty());
+    EXPECT_FALSE(second.Open(dev.PortPath()));
+    EXPECT_TRUE(second.InUse());
+    EXPECT_FALSE(second.PermissionDenied());
+    EXPECT_EQ(second.HolderPid(), qint64(::getpid()));
+    EXPECT_TRUE(second.ErrorText().startsWith(
+        QStringLiteral("the port is already open in this program (pid %1").arg(::getpid())))
+        << second.ErrorText().toStdString();
+    first.Close();
+    EXPECT_TRUE(second.Open(dev.PortPath())) << second.ErrorText().toStdString();
+    EXPECT_FALSE(second.InUse());
+
+    TSerialLine none;
+    EXPECT_FALSE(none.Open(QStringLiteral("/dev/no-such-tty")));
+    EXPECT_FALSE(none.InUse());
+    EXPECT_FALSE(none.PermissionDenied());
+}
+
+// A lock file left by a process that is gone holds nothing; one of a live process names it.
+TEST(SerialLine, OnlyALiveLockFileNamesAHolder) {
+    TScriptedDevice dev;
+    ASSERT_TRUE(dev.Ok());
+    EXPECT_FALSE(FindPortHolder(dev.PortPath()).has_value());
+    const QString lock =
+        QStringLiteral("/tmp/LCK..") + dev.PortPath().mid(5).replace(QLatin1Char('/'), QLatin1Char('_'));
+    QFile f(lock);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("999999999\nold\nhost\n");
+    f.close();
+    EXPECT_TRUE(PortLockFiles(dev.PortPath()).contains(lock));
+    EXPECT_FALSE(FindPortHolder(dev.PortPath()).has_value());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::number(qint64(::getppid())) + "\n");
+    f.close();
+    const auto holder = FindPortHolder(dev.PortPath());
+    QFile::remove(lock);
+    ASSERT_TRUE(holder.has_value());
+    EXPECT_EQ(holder->Pid, qint64(::getppid()));
+    EXPECT_EQ(PortInUseText(*holder).left(42), QStringLiteral("the port is in use by another program (pid"));
 }
 
 TEST(SerialLine, BusSpeedsParitiesAndStopBits) {

@@ -1,5 +1,6 @@
 #include "converters/ui/ConvCfgDlg.h"
 
+#include "bus/AccessPoint.h"
 #include "localization/FileMgrLanguage.h"
 
 #include <QAction>
@@ -30,7 +31,16 @@ TCustomConvCfgDlg::TCustomConvCfgDlg(TConverterKind Kind, TAccessPoint* AP, QWid
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(RateBox, 0, 1);
     grid->addWidget(Button1, 1, 1);
+    StatusLabel = new QLabel(this);
+    StatusLabel->setWordWrap(true);
+    // Room for the longest message, so the window is tall enough before the first one comes (a
+    // shown dialog does not grow for a wrapped label).
+    StatusLabel->setMinimumHeight(StatusLabel->fontMetrics().lineSpacing() * 3);
+    StatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    StatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(StatusLabel, 2, 0, 1, 2);
     grid->setColumnStretch(1, 1);
+    setWindowTitle(ConverterModel(Kind) + QStringLiteral(" Configurator"));
     actExit = new QAction(this);
     actExit->setShortcut(QKeySequence(Qt::Key_Escape));
     addAction(actExit);
@@ -38,17 +48,46 @@ TCustomConvCfgDlg::TCustomConvCfgDlg(TConverterKind Kind, TAccessPoint* AP, QWid
     connect(Button1, &QPushButton::clicked, this, &TCustomConvCfgDlg::Button1Click);
     setMinimumWidth(360);
     UpdateLanguage();
+    FitCaption();
 }
 
 void TCustomConvCfgDlg::UpdateLanguage() {
     Label1->setText(Texts().DeviceBaudRate);
     Button1->setText(Texts().Apply);
+    ShowStatus();
 }
 
 void TCustomConvCfgDlg::Button1Click() {
-    if (!FAP || RateBox->currentIndex() < 0)
+    if (RateBox->currentIndex() < 0)
         return;
-    SendConverterCode(*FAP, quint8(RateBox->currentData().toUInt()));
+    FSentCode = quint8(RateBox->currentData().toUInt());
+    FSentRate = RateBox->currentText();
+    FFailure.clear();
+    if (!FAP || !FAP->Active()) {
+        FStatus = TStatus::NotSent;
+        FFailure = Texts().NoConnection;
+    } else if (SendConverterCode(*FAP, FSentCode)) {
+        FStatus = TStatus::Sent;
+    } else {
+        FStatus = TStatus::NotSent;
+        FFailure = FAP->LastError(); // empty: said in the language of the moment by ShowStatus
+    }
+    ShowStatus();
+}
+
+void TCustomConvCfgDlg::ShowStatus() {
+    const TConvCfgLanguage& t = Texts();
+    switch (FStatus) {
+    case TStatus::None:
+        StatusLabel->clear();
+        break;
+    case TStatus::Sent:
+        StatusLabel->setText(t.CodeSent.arg(FSentCode).arg(FSentRate, ConverterModel(FKind)));
+        break;
+    case TStatus::NotSent:
+        StatusLabel->setText(t.CodeNotSent.arg(FFailure.isEmpty() ? t.LineRefused : FFailure));
+        break;
+    }
 }
 
 void TCustomConvCfgDlg::actExitExecute() {
@@ -62,19 +101,16 @@ void TCustomConvCfgDlg::FitCaption() {
 
 TConvCfgDlg::TConvCfgDlg(TAccessPoint* AP, QWidget* parent)
     : TCustomConvCfgDlg(TConverterKind::Single, AP, parent) {
-    setWindowTitle(QStringLiteral("KVD-RS232-RS485-BUS Configurator"));
     FitCaption();
 }
 
 TConvCfgDoubleDlg::TConvCfgDoubleDlg(TAccessPoint* AP, QWidget* parent)
     : TCustomConvCfgDlg(TConverterKind::Double, AP, parent) {
-    setWindowTitle(QStringLiteral("KVD-RS232-RS232-RS485-BUS Configurator"));
     FitCaption();
 }
 
 TConvCfgRepeaterDlg::TConvCfgRepeaterDlg(TAccessPoint* AP, QWidget* parent)
     : TCustomConvCfgDlg(TConverterKind::Repeater, AP, parent) {
-    setWindowTitle(QStringLiteral("KVD-RS485-RS485-BUS Configurator"));
     FitCaption();
 }
 
@@ -82,8 +118,6 @@ void ConnectConverterActions(QAction* actRS232LANRS485, QAction* actConvCfgDoubl
                              std::function<TAccessPoint*()> CurrentAP, QWidget* Parent) {
     QObject::connect(actRS232LANRS485, &QAction::triggered, Parent, [CurrentAP, Parent] {
         TConvCfgDlg dlg(CurrentAP(), Parent);
-        dlg.setWindowTitle(QStringLiteral("KVD-RS232(USB)-LAN-RS485-BUS"));
-        dlg.FitCaption();
         dlg.exec();
     });
     QObject::connect(actConvCfgDouble, &QAction::triggered, Parent, [CurrentAP, Parent] {

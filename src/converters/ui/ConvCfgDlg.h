@@ -12,8 +12,8 @@ class QPushButton;
 class TAccessPoint;
 
 // The converter configurators: pick a speed, "Apply" sends its code byte through the access point the
-// main window holds. The result of the exchange is not shown (the converters answer nothing), and the
-// dialog stays open to send again. Esc closes it.
+// main window holds. The converters answer nothing, so the window says what went out (or why nothing
+// did) below the button, and stays open to send again. Esc closes it. The caption names the model.
 class TCustomConvCfgDlg : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +26,8 @@ public:
     QLabel* Label1 = nullptr;
     QComboBox* RateBox = nullptr;
     QPushButton* Button1 = nullptr;
+    // What the last "Apply" did.
+    QLabel* StatusLabel = nullptr;
     QAction* actExit = nullptr;
 
 public Q_SLOTS:
@@ -35,6 +37,11 @@ public Q_SLOTS:
 private:
     TConverterKind FKind;
     TAccessPoint* FAP;
+    // The last result, kept so that a change of language says it again in the new one.
+    enum class TStatus { None, Sent, NotSent } FStatus = TStatus::None;
+    quint8 FSentCode = 0;
+    QString FSentRate, FFailure;
+    void ShowStatus();
 };
 
 class TConvCfgDlg : public TCustomConvCfgDlg {

@@ -3,6 +3,7 @@
 #include "localization/CommonWordsLanguage.h"
 #include "localization/FileMgrLanguage.h"
 #include "model/DiscreteModules.h"
+#include "platform/ui/ElidedLabel.h"
 #include "platform/ui/WindowSupport.h"
 
 #include <QApplication>
@@ -252,10 +253,11 @@ TFileMgrDlg::TFileMgrDlg(QWidget* parent) : QDialog(parent) {
         for (auto [caption, label, button] :
              {std::tuple{&Caption1, &Label1, &Button1}, std::tuple{&Caption2, &Label2, &Button2}}) {
             *caption = new QLabel(Box);
-            *label = new QLabel(Box);
+            // A computer file's path can be long: its start gives way to "…" so that the file name
+            // stays in view; the tooltip holds the whole path.
+            *label = new TElidedLabel(Box);
             (*label)->setFrameShape(QFrame::StyledPanel);
             (*label)->setMinimumWidth(220);
-            (*label)->setTextInteractionFlags(Qt::TextSelectableByMouse);
             *button = new QPushButton(QStringLiteral("…"), Box);
             (*button)->setFixedWidth(32);
             grid->addWidget(*caption, row, 0, 1, 2);

@@ -206,7 +206,7 @@ TOscPanel::TOscPanel(TOscDm& Osc, QWidget* parent) : QWidget(parent), FOsc(Osc) 
     }
     ranges->addStretch();
     connect(ScaleButtons, &QButtonGroup::idClicked, this, &TOscPanel::ChooseTimeScale);
-    connect(RangeButtons, &QButtonGroup::idClicked, this, &TOscPanel::ChooseRange);
+    connect(RangeButtons, &QButtonGroup::idClicked, this, &TOscPanel::UserChoosesRange);
 
     ChannelList = new QTreeWidget(this);
     ChannelList->setObjectName(QStringLiteral("OscChannelList"));
@@ -308,6 +308,11 @@ void TOscPanel::ChooseRange(int Index) {
         b->setChecked(true);
     FYAxis->setRange(-Range(), Range());
     ChannelSelected();
+}
+
+void TOscPanel::UserChoosesRange(int Index) {
+    FRangeChosen = true;
+    ChooseRange(Index);
 }
 
 void TOscPanel::ChooseTimeScale(int Id) {
@@ -480,6 +485,13 @@ void TOscPanel::PlotBlock(const TSample* Samples, int Count, bool Draw) {
             d.Invalidate();
     }
     BlockPoints(Samples, Count, FOsc.ChannelProfiles, FOsc.SamplingFrequency, s.DateTime, FPoints, &FMissing);
+    // The first samples set the range (the ±1 the window opens with hides most signals); later ones
+    // only widen it, so the picture does not jump with the noise. The user's own range stays.
+    if (!FRangeChosen) {
+        const int fitting = FittingRange(BlockExtent(Samples, Count, FOsc.ChannelProfiles));
+        if (!FHasSamples ? fitting != FRange : fitting > FRange)
+            ChooseRange(fitting);
+    }
     FHasSamples = true;
     FLastTime = s.DateTime ? FPoints.front().back().x() : 0;
     if (s.DateTime)

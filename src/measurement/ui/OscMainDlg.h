@@ -74,6 +74,10 @@ public:
     std::pair<double, double> AxisSpan() const;
     void ChooseTimeScale(int Id);
     void ChooseRange(int Index);
+    // The user's own choice of a vertical range: from then on the samples no longer set it.
+    void UserChoosesRange(int Index);
+    bool RangeChosenByUser() const { return FRangeChosen; }
+    int RangeIndex() const { return FRange; }
     int TimeScale() const { return FScale; }
     double Range() const;
     void SetLoaded(bool Loaded);
@@ -117,6 +121,8 @@ private:
     QLabel *FScaleLabel = nullptr, *FRangeLabel = nullptr, *FOffsetLabel = nullptr;
     int FScale = 0;
     int FRange = 0;
+    // Until the user picks a range, the samples widen it so that the curves are in view.
+    bool FRangeChosen = false;
     bool FLoaded = false;
     bool FHasSamples = false;
     bool FUpdatingOffset = false;

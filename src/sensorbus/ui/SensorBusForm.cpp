@@ -469,6 +469,10 @@ void TKVD_VEVA_BUSDlg::UpdateLanguage() {
     lbSensorCount->setText(t.SensorCount);
     lbSensorIndex->setText(t.SensorIndex);
     lbSwapIndex->setText(t.SwapIndex);
+    for (QLabel* l : {lbSensorIndex, SensorIndexLb})
+        l->setToolTip(t.SensorIndexHint);
+    for (QLabel* l : {lbSwapIndex, SwapIndexLb})
+        l->setToolTip(t.SwapIndexHint);
     PowerCheck->setText(t.ActivePowering);
     lbDefaultRelay->setText(t.DefaultRelay);
     UpdateBtn->setText(t.UpdateList);
@@ -623,8 +627,9 @@ void TKVD_VEVA_BUSDlg::UpdateSelection() {
         const auto& r = FModel->Rows();
         return row >= 0 && row < int(r.size()) ? r[size_t(row)].Sensor : -1;
     };
-    // No sensor chosen: nothing to show (not an index of -1).
-    auto indexText = [](int Sensor) { return Sensor < 0 ? QString() : QString::number(Sensor); };
+    // No sensor chosen (or the processor's row): a dash, so the label reads as waiting for a choice
+    // rather than as broken, and never an index of -1.
+    auto indexText = [](int Sensor) { return Sensor < 0 ? QStringLiteral("—") : QString::number(Sensor); };
     SensorIndexLb->setText(indexText(rows.empty() ? -1 : sensorOf(rows[0])));
     SwapIndexLb->setText(indexText(rows.size() == 2 ? sensorOf(rows[1]) : -1));
     const bool device = FActions && FDevice && FBus >= 0;
@@ -637,8 +642,8 @@ void TKVD_VEVA_BUSDlg::ClearList() {
     FModel->SetRows({});
     BusIndexLb->setText(QString::number(FBus + 1));
     SensorCountLb->clear();
-    SensorIndexLb->clear();
-    SwapIndexLb->clear();
+    SensorIndexLb->setText(QStringLiteral("—"));
+    SwapIndexLb->setText(QStringLiteral("—"));
 }
 
 void TKVD_VEVA_BUSDlg::NewDevice() {

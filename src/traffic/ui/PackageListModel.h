@@ -22,7 +22,7 @@ public:
         QString Number = QStringLiteral("#"), Time = QStringLiteral("Time"),
                 Direction = QStringLiteral("Direction"), Bytes = QStringLiteral("Bytes"),
                 Response = QStringLiteral("Response time"), Note = QStringLiteral("Note"),
-                Incoming = QStringLiteral("Incoming"), Outcoming = QStringLiteral("Outcoming"),
+                Incoming = QStringLiteral("Incoming"), Outcoming = QStringLiteral("Outgoing"),
                 Corrupted = QStringLiteral("Package is corrupted"), NoAnswer = QStringLiteral("no answer"),
                 Milliseconds = QStringLiteral("%1 ms");
     };

@@ -8,12 +8,14 @@
 #include "localization/FileMgrLanguage.h"
 #include "localization/LanguageTables.h"
 #include "model/DiscreteModules.h"
+#include "platform/ui/ElidedLabel.h"
 #include "protocol/NerixModule.h"
 #include "support/FakeAccessPoint.h"
 #include "support/LanguageRestored.h"
 #include "support/ScriptedDevice.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -112,6 +114,36 @@ TEST_F(FileMgrWindow, OpeningListsTheFilesAndShowsNoChoices) {
     files.FailNameOfFile = 1;
     EXPECT_FALSE(dlg.Execute(module.FileMgr()));
     EXPECT_EQ(messages, QStringList{QStringLiteral("The device's file list could not be read")});
+}
+
+// A long computer path gives up its start, not its end: the file name stays in view, the whole path is
+// the label's text and tooltip, and the window does not grow to hold it.
+TEST_F(FileMgrWindow, ALongComputerPathKeepsItsFileNameInView) {
+    ASSERT_TRUE(dlg.Prepare(module.FileMgr()));
+    toComputer = QStringLiteral("/tmp/dvv-shot-") + QString(120, QLatin1Char('x')) +
+                 QStringLiteral("/manual/work/Passport.txt");
+    fromComputer = toComputer;
+    dlg.SpeedButton3Click();
+    dlg.SpeedButton4Click();
+    dlg.resize(760, 520);
+    dlg.show();
+    QApplication::processEvents();
+    for (QLabel* l : {dlg.ToCompLb, dlg.FromCompLb}) {
+        auto* label = qobject_cast<TElidedLabel*>(l);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), toComputer);
+        EXPECT_EQ(label->toolTip(), toComputer);
+        const QString shown = label->ShownText();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("…"))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("/work/Passport.txt"))) << shown.toStdString();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+    }
+    EXPECT_LT(dlg.width(), dlg.ToCompLb->fontMetrics().horizontalAdvance(toComputer));
+    // A short path is shown whole.
+    toComputer = QStringLiteral("/tmp/w.log");
+    dlg.SpeedButton3Click();
+    EXPECT_EQ(qobject_cast<TElidedLabel*>(dlg.ToCompLb)->ShownText(), toComputer);
+    dlg.hide();
 }
 
 TEST_F(FileMgrWindow, CopyToTheComputerShowsTheBytesInHexAndAsText) {
@@ -300,9 +332,64 @@ TEST_F(ConverterDialogs, EachSendsTheCodeOfItsTableForEachSpeed) {
             EXPECT_EQ(ap.Attempts[size_t(i)], QByteArray(1, char(c.Codes[size_t(i)])))
                 << ConverterKindName(c.Kind).toStdString() << " " << names[i].toStdString();
     }
-    EXPECT_EQ(TConvCfgDlg(&ap).windowTitle(), QStringLiteral("KVD-RS232-RS485-BUS Configurator"));
-    EXPECT_EQ(TConvCfgDoubleDlg(&ap).windowTitle(), QStringLiteral("KVD-RS232-RS232-RS485-BUS Configurator"));
+    // Each caption names the model its menu entry names.
+    EXPECT_EQ(TConvCfgDlg(&ap).windowTitle(), QStringLiteral("KVD-RS232(USB)-LAN-RS485-BUS Configurator"));
+    EXPECT_EQ(TConvCfgDoubleDlg(&ap).windowTitle(),
+              QStringLiteral("KVD-2xRS232-RS485-ILOOP-BUS Configurator"));
     EXPECT_EQ(TConvCfgRepeaterDlg(&ap).windowTitle(), QStringLiteral("KVD-RS485-RS485-BUS Configurator"));
+}
+
+// The converter answers nothing, so "Apply" says in the window what went out, or why nothing did, in
+// the window's language.
+TEST(ConverterDialog, ApplySaysWhatWasSentOrWhyNot) {
+    TLanguageRestored restore;
+    // A line that takes the byte (a request that expects no answer succeeds when it went out), or not.
+    struct TSendingAP : TFakeAccessPoint {
+        bool FailWrites = false;
+        bool DoExchange(const quint8* Request, int RequestLength, quint8*, int) override {
+            Attempts.emplace_back(reinterpret_cast<const char*>(Request), RequestLength);
+            return !FailWrites;
+        }
+    } ap;
+    ap.SetActive(true);
+    TConvCfgDoubleDlg dlg(&ap);
+    EXPECT_TRUE(dlg.StatusLabel->text().isEmpty());
+    dlg.RateBox->setCurrentIndex(3); // br9600, code 15
+    dlg.Button1->click();
+    EXPECT_EQ(dlg.StatusLabel->text(),
+              QStringLiteral(
+                  "Code 15 (br9600) sent to the KVD-2xRS232-RS485-ILOOP-BUS converter; it does not answer."));
+    SetCurrentLanguage(liUkrainian);
+    dlg.UpdateLanguage();
+    EXPECT_EQ(dlg.StatusLabel->text(),
+              QStringLiteral(
+                  "Код 15 (br9600) надіслано перетворювачу KVD-2xRS232-RS485-ILOOP-BUS; він не відповідає."));
+    SetCurrentLanguage(liEnglish);
+    dlg.UpdateLanguage();
+    EXPECT_EQ(ap.Attempts, std::vector<QByteArray>{QByteArray(1, char(15))});
+    // The message is seen whole in the window as it first opens.
+    dlg.show();
+    QApplication::processEvents();
+    EXPECT_GE(dlg.StatusLabel->height(), dlg.StatusLabel->heightForWidth(dlg.StatusLabel->width()));
+    dlg.hide();
+
+    // A line that takes nothing: the failure, not silence.
+    ap.SetTryCount(1);
+    ap.FailWrites = true;
+    dlg.Button1->click();
+    EXPECT_TRUE(dlg.StatusLabel->text().startsWith(QStringLiteral("The code was not sent: ")))
+        << dlg.StatusLabel->text().toStdString();
+    ap.FailWrites = false;
+
+    // No connection at all: nothing goes out, and the window says why.
+    ap.SetActive(false);
+    ap.Attempts.clear();
+    dlg.Button1->click();
+    EXPECT_TRUE(ap.Attempts.empty());
+    EXPECT_EQ(dlg.StatusLabel->text(), QStringLiteral("The code was not sent: no open connection"));
+    TConvCfgDlg none(nullptr);
+    none.Button1->click();
+    EXPECT_EQ(none.StatusLabel->text(), QStringLiteral("The code was not sent: no open connection"));
 }
 
 TEST_F(ConverterDialogs, ZeroAndOneByteAnswersAreNeverAskedFor) {
@@ -313,7 +400,7 @@ TEST_F(ConverterDialogs, ZeroAndOneByteAnswersAreNeverAskedFor) {
         ap.Attempts.clear();
         dlg.Button1->click(); // the default entry: code 1
         // Every attempt expects no answer bytes, so none of a short answer is read; the dialog says
-        // nothing and stays open for another try.
+        // what it sent and stays open for another try.
         ASSERT_FALSE(lengths.empty());
         for (int length : lengths)
             EXPECT_EQ(length, 0);

@@ -4,6 +4,7 @@
 #include "emulator/VirtualDevice.h"
 #include "emulator/VirtualDeviceManager.h"
 #include "localization/Localization.h"
+#include "localization/OscLanguage.h"
 #include "measurement/AdfFile.h"
 #include "measurement/OscPlot.h"
 #include "measurement/ui/OscWizard.h"
@@ -33,7 +34,9 @@
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
 #include <QtEndian>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,7 +130,10 @@ TEST_F(OscWindow, WizardAppliesCheckedChannelsRateAndScheduleAndSummarisesThem) 
     EXPECT_EQ(osc.SamplingFrequency, 5u);
     EXPECT_TRUE(osc.StartAtTime);
     const QStringList lines = w.DonePage->Summary->toPlainText().split(QLatin1Char('\n'));
-    EXPECT_EQ(lines.value(0), QStringLiteral("Sampling rate: 5"));
+    // The rate with its unit, in every language the summary is shown in.
+    EXPECT_EQ(lines.value(0), QStringLiteral("Sampling rate: 5 Hz"));
+    EXPECT_EQ(SummaryText(osc, OscLanguage().Texts(liUkrainian)).section(QLatin1Char('\n'), 0, 0),
+              QStringLiteral("Частота опитування: 5 Гц"));
     EXPECT_EQ(lines.value(2), QStringLiteral("Autostart: 01:00:00"));
     EXPECT_EQ(lines.value(3), QStringLiteral("Autostop: DISCONNECTED"));
     EXPECT_EQ(lines.value(6), QStringLiteral("Channel list"));
@@ -257,6 +263,42 @@ TEST_F(OscWindow, MillisecondScalesRedrawEachBlockDateTimeScalesKeepEarlierPoint
     panel.PlotBlock(block, 4);
     panel.PlotBlock(block, 4);
     EXPECT_EQ(panel.Points(1).size(), 4u);
+}
+
+// The window opens at ±1; the first samples (a few millivolts, as the demo's inputs give) set a range
+// that shows them, later ones only widen it, and a range the user picks stays whatever comes.
+TEST_F(OscWindow, TheFirstSamplesSetTheRangeUntilTheUserPicksOne) {
+    TOscDm osc;
+    TOscPanel panel(TwoChannelsAt10Hz(osc));
+    panel.Rebuild({});
+    auto* yAxis = qobject_cast<QValueAxis*>(panel.Chart->axes(Qt::Vertical).value(0));
+    ASSERT_NE(yAxis, nullptr);
+    EXPECT_EQ(panel.Range(), 1.0);
+    auto block = [](float A, float B) {
+        return std::array<TSample, 4>{{{45000.0, A}, {45000.0, B}, {45000.0, A + 1}, {45000.0, B - 1}}};
+    };
+    auto a = block(3.1f, 11.6f);
+    panel.PlotBlock(a.data(), 4);
+    EXPECT_EQ(panel.Range(), 20.0);
+    EXPECT_EQ(yAxis->max(), 20.0);
+    EXPECT_EQ(yAxis->min(), -20.0);
+    EXPECT_TRUE(panel.RangeButtons->button(panel.RangeIndex())->isChecked());
+    a = block(0.1f, 0.2f); // quieter: the range stays
+    panel.PlotBlock(a.data(), 4);
+    EXPECT_EQ(panel.Range(), 20.0);
+    a = block(3, -70); // louder: it widens
+    panel.PlotBlock(a.data(), 4);
+    EXPECT_EQ(panel.Range(), 100.0);
+    EXPECT_FALSE(panel.RangeChosenByUser());
+
+    panel.RangeButtons->button(1)->click(); // ±2, the user's
+    EXPECT_TRUE(panel.RangeChosenByUser());
+    a = block(3.1f, 11.6f);
+    panel.PlotBlock(a.data(), 4);
+    EXPECT_EQ(panel.Range(), 2.0);
+    panel.Rebuild({});
+    panel.PlotBlock(a.data(), 4);
+    EXPECT_EQ(panel.Range(), 2.0);
 }
 
 // A block lays each curve out once: the program's own move of the time axis is no zoom that asks

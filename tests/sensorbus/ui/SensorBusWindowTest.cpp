@@ -114,9 +114,13 @@ TEST_F(SensorBusWindow, OpensOnTheChosenBusWithItsSensorsAndPolls) {
     EXPECT_EQ(window->BusCombo->currentText(), QStringLiteral("Bus 3"));
     EXPECT_EQ(window->BusIndexLb->text(), QStringLiteral("3"));
     EXPECT_EQ(window->SensorCountLb->text(), QStringLiteral("3"));
-    // No sensor chosen yet: no index shown (not "-1").
-    EXPECT_TRUE(window->SensorIndexLb->text().isEmpty()) << window->SensorIndexLb->text().toStdString();
-    EXPECT_TRUE(window->SwapIndexLb->text().isEmpty());
+    // No sensor chosen yet: a dash (not "-1", and not an empty box that looks broken); the labels say
+    // what they will show.
+    EXPECT_EQ(window->SensorIndexLb->text(), QStringLiteral("—"));
+    EXPECT_EQ(window->SwapIndexLb->text(), QStringLiteral("—"));
+    EXPECT_EQ(window->SensorIndexLb->toolTip(), SensorBusTexts().SensorIndexHint);
+    EXPECT_EQ(window->lbSwapIndex->toolTip(), SensorBusTexts().SwapIndexHint);
+    EXPECT_FALSE(window->SwapIndexLb->toolTip().isEmpty());
     ASSERT_EQ(window->Model()->rowCount(), 4);
     EXPECT_EQ(Cell(0, TSensorListModel::cSensor), QStringLiteral("Mcu"));
     EXPECT_EQ(Cell(1, TSensorListModel::cSensor), QStringLiteral("28FF4A1B2C3D4E5F"));
@@ -169,7 +173,7 @@ TEST_F(SensorBusWindow, RefreshingTheListKeepsTheWindowsWidth) {
     SelectRows({1});
     EXPECT_EQ(window->SensorIndexLb->text(), QStringLiteral("0"));
     SelectRows({});
-    EXPECT_TRUE(window->SensorIndexLb->text().isEmpty());
+    EXPECT_EQ(window->SensorIndexLb->text(), QStringLiteral("—"));
 }
 
 // A list that cannot be read says so, naming the device, the bus and why.
@@ -193,6 +197,7 @@ TEST_F(SensorBusWindow, SwapIsForTwoDifferentSensorsOnly) {
     SelectRows({1, 3});
     EXPECT_TRUE(window->SwapBtn->isEnabled());
     EXPECT_EQ(window->SwapIndexLb->text(), QStringLiteral("2"));
+    EXPECT_EQ(window->SensorIndexLb->text(), QStringLiteral("0"));
     window->SwapBtn->click();
     EXPECT_EQ(Cell(1, TSensorListModel::cSensor), QStringLiteral("2800000000000003"));
     EXPECT_EQ(Cell(3, TSensorListModel::cSensor), QStringLiteral("28FF4A1B2C3D4E5F"));

@@ -117,7 +117,7 @@ TEST(TrafficDlg, NewestOnTopNumberedInArrivalOrderWithDirectionAndNote) {
     const Row expected[] = {
         {"2", "Incoming", "9", "", "Package is corrupted"},
         {"1", "Incoming", "11", "12.3 ms", ""},
-        {"0", "Outcoming", "11", "", ""},
+        {"0", "Outgoing", "11", "", ""},
     };
     for (int r = 0; r < 3; ++r) {
         SCOPED_TRACE(r);
@@ -579,7 +579,7 @@ TEST(TrafficCapture, AnExchangeWithTheEmulatorShowsRequestAndAnswerWithItsRespon
     ASSERT_TRUE(p.form->TrafficDock().Capturing());
     ASSERT_TRUE(p.dm->Module.ReadProperty(0, 0, value));
     ASSERT_EQ(t.ListModel().rowCount(), 2);
-    EXPECT_EQ(Cell(t, 1, TPackageListModel::colDirection), QStringLiteral("Outcoming"));
+    EXPECT_EQ(Cell(t, 1, TPackageListModel::colDirection), QStringLiteral("Outgoing"));
     EXPECT_EQ(Cell(t, 1, TPackageListModel::colBytes), QStringLiteral("11"));
     EXPECT_EQ(Cell(t, 0, TPackageListModel::colDirection), QStringLiteral("Incoming"));
     EXPECT_EQ(Cell(t, 0, TPackageListModel::colBytes), QStringLiteral("11"));
@@ -609,8 +609,8 @@ TEST(TrafficCapture, AFailedExchangeWithTwoTriesShowsTwoRequestsWithoutAnswer) {
     quint32 value = 0;
     EXPECT_FALSE(p.dm->Module.ReadProperty(0, 0, value));
     ASSERT_EQ(t.ListModel().rowCount(), 2);
-    EXPECT_EQ(Cell(t, 0, TPackageListModel::colDirection), QStringLiteral("Outcoming"));
-    EXPECT_EQ(Cell(t, 1, TPackageListModel::colDirection), QStringLiteral("Outcoming"));
+    EXPECT_EQ(Cell(t, 0, TPackageListModel::colDirection), QStringLiteral("Outgoing"));
+    EXPECT_EQ(Cell(t, 1, TPackageListModel::colDirection), QStringLiteral("Outgoing"));
     EXPECT_EQ(Cell(t, 1, TPackageListModel::colResponse), QStringLiteral("no answer"));
     // The next exchange marks the last try too.
     p.dm->Module.SetAddress(1);
