@@ -210,6 +210,13 @@ void TAgentFleet::Complete(TRun& Run) {
         outcome.Missed += int(r.Missed.size());
     }
     const QString message = FleetCommitMessage(results);
+    if (outcome.BackedUp == 0) {
+        // As the command line: a backup in which no device answered leaves the store as it was.
+        outcome.Text = QStringLiteral("no device answered: nothing committed (%1)")
+                           .arg(message.section(QLatin1Char('\n'), 0, 0));
+        FSinks.BackupDone(outcome);
+        return;
+    }
     QString error;
     outcome.Committed = Run.Store->Commit(message, outcome.Rev, error);
     outcome.Text = outcome.Committed ? message.section(QLatin1Char('\n'), 0, 0) : error;

@@ -705,8 +705,9 @@ private:
         for (TLineJob& job : TakeJobs()) {
             if (Abort() || !FOpen) {
                 if (job.Failed)
-                    job.Failed(FStopping ? QStringLiteral("the line stopped")
-                                         : QStringLiteral("the line is paused"));
+                    job.Failed(FStopping        ? QStringLiteral("the line stopped")
+                               : FPaused.load() ? QStringLiteral("the line is paused")
+                                                : QStringLiteral("the line is closed: %1").arg(FLastError));
                 continue;
             }
             TAgentLineAccess access{FAP, FConfig, {}, FStopping, {}};

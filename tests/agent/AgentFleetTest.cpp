@@ -229,6 +229,21 @@ TEST_F(AgentFleet, BackupsCommitTheLineAndAChangedSettingIsADriftEventAndAMetric
                                                         QStringLiteral("-1"), QStringLiteral("--format=%B")});
     EXPECT_TRUE(log.out.contains(QLatin1String("unreachable: hall-a/2 KVD-DIO-BUS 1247: no answer")))
         << log.out.toStdString();
+    // With nothing answering, nothing is committed, and the backup says so.
+    const auto commits = [&] {
+        return RunProgram(QStringLiteral("git"), {QStringLiteral("-C"), store, QStringLiteral("rev-list"),
+                                                  QStringLiteral("--count"), QStringLiteral("HEAD")})
+            .out.trimmed();
+    };
+    const QString before = commits();
+    emulator.reset();
+    backup = BackUp();
+    EXPECT_FALSE(backup.value(QLatin1String("committed")).toBool(true)) << agent->Err().toStdString();
+    EXPECT_TRUE(
+        backup.value(QLatin1String("text")).toString().startsWith(QLatin1String("no device answered")))
+        << backup.value(QLatin1String("text")).toString().toStdString();
+    EXPECT_EQ(backup.value(QLatin1String("missed")).toInt(), 2);
+    EXPECT_EQ(commits(), before);
     agent->Signal(SIGTERM);
     EXPECT_EQ(agent->Finish(5000), 0) << agent->Err().toStdString();
 }
