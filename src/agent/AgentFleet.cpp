@@ -84,10 +84,13 @@ void TAgentFleet::Schedule() {
         QDateTime last;
         TFleetStore store;
         QString error;
-        if (store.Open(FConfig.Backup.Store, error))
+        if (store.Open(FConfig.Backup.Store, error)) {
             last = store.LastCommitTime();
-        else
+        } else {
             AgentLog(QStringLiteral("fleet: the backup store cannot take backups: %1").arg(error));
+            // Tried again at the next slot, not every minute: the log says it once a slot.
+            last = now;
+        }
         FNext = NextBackupTime(FConfig.Backup, now, last);
         AgentLog(QStringLiteral("fleet: next backup into %1 at %2")
                      .arg(FConfig.Backup.Store, FNext.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));

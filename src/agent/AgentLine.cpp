@@ -252,7 +252,10 @@ public:
         FAP.OnExchange = [this](TAgentExchange Outcome, int Tries, double Ms) {
             if (Outcome == TAgentExchange::Answer)
                 ++FAnswers;
-            FSink.Exchange(FConfig.Name, FCurrentAddress, Outcome, Tries, Ms);
+            // A job's exchanges (a backup, a restore) are not the polling whose health is counted,
+            // and the line does not know which address each of them asks.
+            if (!FInJob)
+                FSink.Exchange(FConfig.Name, FCurrentAddress, Outcome, Tries, Ms);
         };
         BuildDeviceRegister(FCatalogue);
     }
@@ -716,8 +719,9 @@ private:
                     access.Online.push_back(address);
             std::vector<int> forgotten;
             access.Forget = [&](int Address) { forgotten.push_back(Address); };
-            FCurrentAddress = 0;
+            FInJob = true;
             job.Run(access);
+            FInJob = false;
             for (int address : forgotten) {
                 FDevices.erase(address);
                 {
@@ -811,6 +815,7 @@ private:
     std::map<int, TDevice> FDevices;
     std::map<int, TTime> FNextSearch;
     int FCurrentAddress = 0;
+    bool FInJob = false; // a job runs: its exchanges are not counted
     qint64 FAnswers = 0; // exchanges answered so far
     bool FOpen = false;
     bool FIsPaused = false;

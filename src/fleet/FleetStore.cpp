@@ -224,13 +224,14 @@ struct TFleetStore::TPrivate {
 };
 
 TFleetStore::TFleetStore() : d(std::make_unique<TPrivate>()) {
-    git_libgit2_init();
+    // libgit2 stays set up for the life of the program. Shut down with the last store, it would
+    // drop the key of its per-thread state while the agent's line threads, which back up through
+    // it, still hold theirs: each of them would leak at every backup.
+    static const int initialized = git_libgit2_init();
+    (void)initialized;
 }
 
-TFleetStore::~TFleetStore() {
-    d.reset();
-    git_libgit2_shutdown();
-}
+TFleetStore::~TFleetStore() = default;
 
 bool TFleetStore::Init(const QString& Dir, QString& Error) {
     git_libgit2_init();

@@ -213,6 +213,8 @@ TEST_F(AgentFleet, BackupsCommitTheLineAndAChangedSettingIsADriftEventAndAMetric
         << metrics.Body.constData();
     EXPECT_TRUE(metrics.Body.contains("dvv_backup_devices{outcome=\"backed_up\"} 2"))
         << metrics.Body.constData();
+    // The backups' own exchanges are not counted as some device's polling.
+    EXPECT_FALSE(metrics.Body.contains("address=\"0\"")) << metrics.Body.constData();
     const auto [code, said] = PromtoolCheck(metrics.Body);
     EXPECT_EQ(code, 0) << said.constData();
     EXPECT_TRUE(agent->WaitFor(QStringLiteral("hall-a/1 KVD-AIK-BUS 1246: channel 2 polynomial")))
