@@ -178,3 +178,23 @@ dvv_flash_page() { dvv_activate "$1"; dvv_click "$1" 140 136; }
 
 # dvv_fullscreen: save the whole screen instead of the active window.
 dvv_fullscreen() { echo fullscreen >"$DVV_SHOT_MODE"; }
+
+# dvv_menu_keys K N: through the keyboard, the K-th entry of the main menu bar (0 = Exit), its N-th
+# enabled item.
+dvv_menu_keys() {
+  xdotool windowactivate --sync "$DVV_MAIN_WINDOW"; sleep 0.2
+  xdotool key alt; sleep 0.2
+  for _ in $(seq "$1"); do xdotool key Right; done
+  xdotool key Down; sleep 0.3
+  for _ in $(seq 2 "$2"); do xdotool key Down; done
+  xdotool key Return; sleep 0.5
+}
+
+# dvv_search_demo LAST: "Bus" -> "Connection", then the search of addresses 1..LAST, its window
+# closed.
+dvv_search_demo() {
+  dvv_menu_keys 1 2; sleep 1
+  xdotool key ctrl+f; sleep 1.5
+  xdotool key Tab ctrl+a; xdotool type "$1"; xdotool key Tab Tab space; sleep $(( $1 / 2 + 1 ))
+  xdotool key Escape; sleep 0.5
+}
