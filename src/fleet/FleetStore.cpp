@@ -200,6 +200,15 @@ struct TFleetStore::TPrivate {
         return false;
     }
 
+    // The document of the place at Line/Address in Rev (the newest commit when empty), under the lock.
+    bool FindAt(const QString& Rev, const QString& Line, int Address, QString& Name, QByteArray& Text) const {
+        std::lock_guard<std::mutex> lock(Lock);
+        TTree tree;
+        QString error;
+        return Repo && TreeAt(Rev.isEmpty() ? QStringLiteral("HEAD") : Rev, tree, error) &&
+               Find(tree.get(), Line, Address, Name, Text);
+    }
+
     bool WriteIndexFile(QString& Error) {
         QJsonObject places;
         QFile file(QDir(Dir).filePath(kIndexFile));
@@ -453,25 +462,17 @@ std::vector<TFleetDrift> TFleetStore::Changes(const QString& Since, QString& Err
 }
 
 std::optional<TConfigDocument> TFleetStore::Last(const QString& Line, int Address, const QString& Rev) const {
-    std::lock_guard<std::mutex> lock(d->Lock);
-    TTree tree;
     QString name;
     QByteArray text;
-    QString error;
-    if (!d->Repo || !d->TreeAt(Rev.isEmpty() ? QStringLiteral("HEAD") : Rev, tree, error) ||
-        !d->Find(tree.get(), Line, Address, name, text))
+    if (!d->FindAt(Rev, Line, Address, name, text))
         return std::nullopt;
     return DocumentOf(text);
 }
 
 std::optional<TFleetPlace> TFleetStore::PlaceAt(const QString& Line, int Address, const QString& Rev) const {
-    std::lock_guard<std::mutex> lock(d->Lock);
-    TTree tree;
     QString name;
     QByteArray text;
-    QString error;
-    if (!d->Repo || !d->TreeAt(Rev.isEmpty() ? QStringLiteral("HEAD") : Rev, tree, error) ||
-        !d->Find(tree.get(), Line, Address, name, text))
+    if (!d->FindAt(Rev, Line, Address, name, text))
         return std::nullopt;
     return TFleetPlace::FromPath(name);
 }
